@@ -1,0 +1,30 @@
+#pragma once
+// Whole-file writes that never leave a broken file behind. The bytes go to "<path>.tmp" in the
+// same directory, are flushed to the disk, and the temporary file is then renamed over the old
+// one; a crash at any point leaves either the old file or the new one, whole. A stray .tmp from
+// an earlier crash is simply overwritten by the next write.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ct {
+
+class AtomicFile {
+public:
+    // Replaces the file at path with bytes. On failure logs the reason, removes the temporary
+    // file and returns false; the old file is untouched.
+    static bool Write(const std::string& path, std::string_view bytes);
+
+    // The whole content of a file, or nothing when it cannot be read (error says why; a missing
+    // file reads as "No such file or directory").
+    static std::optional<std::string> Read(const std::string& path, std::string* error = nullptr);
+
+    // The temporary file that Write uses for path.
+    static std::string TempPathFor(const std::string& path);
+
+    // Tests: when on, Write stops after the temporary file is complete and before the rename,
+    // as if the process died there, and returns false.
+    static void SimulateCrashBeforeRename(bool on);
+};
+
+}  // namespace ct

@@ -1,0 +1,69 @@
+#pragma once
+// The player's settings, one-time notices and timers: a persistent store of int, float and
+// string values under case-sensitive keys. The store lives in memory and reaches the disk only
+// through Save(), which rewrites "prefs.json" in its directory atomically; whatever has not been
+// saved when the process dies is lost, so the engine saves once more on a clean exit.
+//
+// Reading a missing key gives the fallback (0, 0.0f, ""). A key holds one type at a time: reading
+// it as another type also gives the fallback (GetInt of a float key is 0), and a Set of another
+// type replaces it.
+//
+// The store is used from the main thread; a mutex keeps it whole if a worker ever touches it.
+#include <map>
+#include <mutex>
+#include <string>
+#include <variant>
+
+namespace ct {
+
+class Preferences {
+public:
+    static constexpr const char* kFileName = "prefs.json";
+
+    // A store whose file is directory/prefs.json. An empty directory keeps it in memory only.
+    explicit Preferences(std::string directory = {});
+
+    // The store of this run; the start-up code points it at the data directory and loads it.
+    static Preferences& Instance();
+
+    // Points the store at another directory (nothing is read or written yet).
+    void SetDirectory(std::string directory);
+    const std::string& Directory() const { return directory_; }
+    std::string FilePath() const;
+
+    // Replaces the contents with the file's. A missing file is an empty store. A file that
+    // cannot be parsed is logged, moved aside to prefs.json.bad and the store starts empty.
+    // Returns false only when the file was there but unusable.
+    bool Load();
+
+    // Writes the store to disk when it changed since the last Load or Save. False (with a
+    // logged reason) when the write failed; the values stay in memory and are written again
+    // by the next Save.
+    bool Save();
+
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+
+    int GetInt(const std::string& key, int fallback = 0) const;
+    float GetFloat(const std::string& key, float fallback = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& fallback = {}) const;
+
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Unsaved changes exist.
+    bool IsDirty() const;
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    void Put(const std::string& key, Value value);
+
+    mutable std::mutex mutex_;
+    std::string directory_;
+    std::map<std::string, Value> values_;
+    bool dirty_ = false;
+};
+
+}  // namespace ct
