@@ -9,7 +9,7 @@ linear gradients with % coordinates.
 """
 import os
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "cars")
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cars")
 
 
 def hx(c):
@@ -586,7 +586,7 @@ def signal_arrows():
     parts = []
     amber, edge = "#ffb300", "#7a4a00"
     for cy in (20, 136):
-        for k, x in enumerate((90, 100)):
+        for k, x in enumerate((96, 105)):
             d = (f"M{x - 6},{cy - 10} L{x + 4},{cy} L{x - 6},{cy + 10} L{x - 11},{cy + 10} L{x - 1},{cy} "
                  f"L{x - 11},{cy - 10} Z")
             op = "1" if k == 1 else "0.7"

@@ -318,7 +318,7 @@ def car_counter():
     return svg(s, s, "\n".join(p), defs)
 
 
-def logo():
+def _logo_badge():
     w, h = 500, 300
     cx, cy = 250, 140
     defs = "".join([
@@ -328,14 +328,6 @@ def logo():
         lin("carp", [(0, "#c62828"), (40, "#ff8a80"), (60, "#e53935"), (100, "#a31515")], vertical=False),
         lin("glass", [(0, "#2a3f55"), (100, "#142230")])])
     p = []
-    # ribbon band behind the badge
-    p += [poly([(20, 196), (110, 186), (110, 256), (20, 266), (44, 231)], "#8e1b18"),
-          poly([(480, 196), (390, 186), (390, 256), (480, 266), (456, 231)], "#8e1b18"),
-          rect(70, 176, 360, 72, "url(#band)", 14, "#7f1010", 3),
-          rect(84, 184, 332, 16, "#ffffff", 8, extra=' opacity="0.25"')]
-    # band decoration: little road dashes instead of lettering
-    for i in range(9):
-        p.append(rect(104 + i * 34, 209, 22, 8, "#ffffff", 4, extra=' opacity="0.9"'))
     # badge
     p += [circle(cx, cy + 6, 118, "#0b3d6e", extra=' opacity="0.35"'),
           circle(cx, cy, 116, "#ffffff"),
@@ -376,6 +368,43 @@ def logo():
         if r:
             p.append(poly(star_points(x, y, r, r * 0.5), "#ffc928", "#c77800", 3))
     p.append(circle(cx, cy, 116, "none", "#ffb300", 6))
+    return p, defs
+
+
+
+LETTERS = {  # stroke paths in a 20×28 box: the logo's lettering drawn as shapes (no SVG text)
+    "C": "M18,5 Q15,1 10,1 Q2,1 2,14 Q2,27 10,27 Q15,27 18,23",
+    "R": "M3,27 L3,1 L11,1 Q18,1 18,8 Q18,15 11,15 L3,15 M10,15 L18,27",
+    "O": "M10,1 Q2,1 2,14 Q2,27 10,27 Q18,27 18,14 Q18,1 10,1 Z",
+    "S": "M17,5 Q15,1 10,1 Q3,1 3,7.5 Q3,12 10,13.5 Q17,15 17,20.5 Q17,27 10,27 Q4,27 2,22.5",
+    "T": "M1,1.5 L19,1.5 M10,1.5 L10,27",
+    "W": "M0.5,1 L5,27 L10,9 L15,27 L19.5,1",
+    "N": "M3,27 L3,1 L17,27 L17,1",
+    "P": "M3,27 L3,1 L11,1 Q18,1 18,8 Q18,15 11,15 L3,15",
+}
+
+
+def lettering(word, x0, y0, k, pitch):
+    out = []
+    for layer, (col, sw) in enumerate([("#5e0f0c", 10), ("#ffffff", 5.5)]):
+        for i, ch in enumerate(word):
+            out.append(f'<g transform="translate({f(x0 + i * pitch)} {f(y0)}) scale({k})">'
+                       f'<path d="{LETTERS[ch]}" fill="none" stroke="{col}" stroke-width="{f(sw / k)}" '
+                       f'stroke-linecap="round" stroke-linejoin="round"/></g>')
+    return "\n".join(out)
+
+
+def logo():
+    w, h = 500, 300
+    badge, defs = _logo_badge()
+    defs += lin("band", [(0, "#ff6f61"), (100, "#c62828")])
+    p = ['<g transform="translate(250 118) scale(0.84) translate(-250 -140)">' + "\n".join(badge) + "</g>"]
+    p += [poly([(14, 206), (96, 196), (96, 270), (14, 280), (40, 243)], "#8e1b18"),
+          poly([(486, 206), (404, 196), (404, 270), (486, 280), (460, 243)], "#8e1b18"),
+          poly([(70, 258), (96, 270), (96, 258)], "#5e0f0c"), poly([(430, 258), (404, 270), (404, 258)], "#5e0f0c"),
+          rect(62, 186, 376, 76, "url(#band)", 14, "#7f1010", 3),
+          rect(76, 193, 348, 16, "#ffffff", 8, extra=' opacity="0.22"')]
+    p.append(lettering("CROSSTOWN", 250 - 4.5 * 36 + 6, 205, 1.36, 36))
     return svg(w, h, "\n".join(p), defs)
 
 
@@ -455,7 +484,9 @@ def fx_set():
     out["stop_sign"] = badge("\n".join([
         poly(regular(64, 64, 42, 8, math.pi / 8), "#ffffff", "#b0b0b0", 1),
         poly(regular(64, 64, 37, 8, math.pi / 8), "#e53935"),
-        rect(38, 58, 52, 12, "#ffffff", 3)]))
+        *[f'<g transform="translate({f(35 + i * 15)} 55) scale(0.62)"><path d="{LETTERS[ch]}" fill="none" '
+          f'stroke="#ffffff" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/></g>'
+          for i, ch in enumerate("STOP")]]))
     # priority: yield triangle (give way) with a car
     out["priority"] = badge("\n".join([
         poly([(24, 34), (104, 34), (64, 104)], "#e53935", "#b71c1c", 3),
