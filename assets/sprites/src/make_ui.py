@@ -564,3 +564,60 @@ def main():
 
 if __name__ == "__main__":
     main()
+
+
+# ---------------------------------------------------------------- level-feature icons (level cards, tips)
+
+def features():
+    out = {}
+    # train, front view, white (the card tints it grey)
+    out["train"] = up_icon("\n".join([
+        rect(28, 10, 72, 92, UP_W, 16, "#6d7a82", 3),
+        rect(38, 22, 52, 30, UP_S, 6, "#6d7a82", 2.5),
+        rect(52, 12, 24, 6, UP_S, 3),
+        circle(44, 74, 7, UP_S, "#6d7a82", 2.5), circle(84, 74, 7, UP_S, "#6d7a82", 2.5),
+        rect(54, 66, 20, 14, UP_S, 3, "#6d7a82", 2),
+        line(36, 102, 22, 122, "#6d7a82", 7), line(92, 102, 106, 122, "#6d7a82", 7),
+        line(36, 102, 22, 122, UP_W, 4), line(92, 102, 106, 122, UP_W, 4),
+        rect(30, 112, 68, 5, UP_W, 2)]))
+    # speed: speed-zone ring with motion lines, white (the card tints it red)
+    out["speed"] = up_icon("\n".join([
+        circle(70, 64, 46, "none", "#6d7a82", 16), circle(70, 64, 46, "none", UP_W, 11),
+        path("M46,84 A30,30 0 1 1 94,84 Z", UP_S),
+        poly([(66, 68), (74, 62), (92, 38)], UP_W, "#6d7a82", 2),
+        circle(70, 66, 6, UP_W, "#6d7a82", 2),
+        line(4, 44, 18, 44, UP_W, 6), line(0, 64, 16, 64, UP_W, 6), line(4, 84, 18, 84, UP_W, 6)]))
+    # coloured ones (no tint)
+    out["traffic_light"] = svg(128, 128, "\n".join([
+        rect(44, 8, 44, 116, "#000000", 11, extra=SHADOW),
+        rect(42, 4, 44, 116, "#263238", 11, "#11181c", 2),
+        circle(64, 26, 13, "#ff5147"), circle(64, 62, 13, "#ffd54f"), circle(64, 98, 13, "#43e05a"),
+        circle(60, 22, 4, "#ffffff", extra=' opacity="0.6"'), circle(60, 58, 4, "#ffffff", extra=' opacity="0.6"'),
+        circle(60, 94, 4, "#ffffff", extra=' opacity="0.6"')]))
+    out["pedestrian"] = svg(128, 128, "\n".join([
+        rect(6, 6, 116, 116, "#1e88e5", 14, "#0d47a1", 3),
+        poly([(64, 14), (112, 108), (16, 108)], "#ffffff", "#ffffff", 6),
+        circle(66, 44, 7, "#263238"),
+        path("M60,54 L70,54 L74,74 L84,92 L78,95 L68,80 L60,96 L53,93 L62,74 Z", "#263238"),
+        path("M61,56 L50,66 L53,70 L64,62 Z M70,56 L80,66 L77,70 L68,62 Z", "#263238"),
+        *[rect(22 + i * 18, 100, 10, 6, "#263238", 1) for i in range(5)]]))
+    out["stop"] = svg(128, 128, "\n".join([
+        poly(regular(67, 68, 58, 8, math.pi / 8), "#000000", extra=SHADOW),
+        poly(regular(64, 64, 58, 8, math.pi / 8), "#ffffff", "#9e9e9e", 1.5),
+        poly(regular(64, 64, 51, 8, math.pi / 8), "#e53935"),
+        *[f'<g transform="translate({f(24 + i * 21)} 50) scale(0.95)"><path d="{LETTERS[ch]}" fill="none" '
+          f'stroke="#ffffff" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/></g>'
+          for i, ch in enumerate("STOP")]]))
+    out["priority"] = svg(128, 128, "\n".join([
+        poly([(67, 8), (124, 68), (67, 126), (10, 68)], "#000000", extra=SHADOW),
+        poly([(64, 4), (122, 64), (64, 122), (6, 64)], "#ffffff", "#9e9e9e", 2),
+        poly([(64, 22), (104, 64), (64, 104), (24, 64)], "#ffc107", "#2b2b2b", 3)]))
+    out["railway"] = svg(128, 128, "\n".join(
+        f'<g transform="rotate({rot} 64 64)">' + rect(7, 57, 120, 22, "#000000", 4, extra=SHADOW) +
+        rect(4, 53, 120, 22, "#e53935", 4, "#8e1b18", 1.5) + rect(8, 57, 112, 14, "#ffffff", 2) + "</g>"
+        for rot in (38, -38)))
+    for k, v in out.items():
+        write(f"ui/features/{k}.svg", v)
+
+
+features()
