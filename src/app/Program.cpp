@@ -1,0 +1,5 @@
+#include "app/Program.h"
+
+namespace ct {
+int RunProgram(int, char**) { return 0; }
+}  // namespace ct

@@ -1,0 +1,22 @@
+#pragma once
+// The authored data folder. Built into the program as the source tree's assets/ folder;
+// the environment variable CROSSTOWN_ASSETS points elsewhere (an installed copy, tests).
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ct {
+
+struct Assets {
+    static const std::string& Root();
+    static void SetRoot(std::string root);
+    // "NewCars/car_01.json" → the full path inside the asset folder.
+    static std::string Path(const std::string& relative);
+    // The name used in messages: "assets/NewCars/car_01.json".
+    static std::string DisplayName(const std::string& relative);
+    static std::optional<std::string> ReadText(const std::string& relative);
+    // Files of a folder with the given extension, sorted by name (relative paths).
+    static std::vector<std::string> List(const std::string& folder, const std::string& extension);
+};
+
+}  // namespace ct

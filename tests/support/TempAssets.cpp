@@ -1,0 +1,44 @@
+#include "support/TempAssets.h"
+
+#include <fstream>
+#include <random>
+
+#include "platform/Assets.h"
+#include "platform/Template.h"
+
+namespace ct::test {
+namespace {
+std::filesystem::path UniqueTempPath(const char* prefix) {
+    std::random_device rd;
+    return std::filesystem::temp_directory_path() /
+           (std::string(prefix) + std::to_string(rd()) + std::to_string(rd()));
+}
+}  // namespace
+
+TempAssets::TempAssets() : root_(UniqueTempPath("crosstown-assets-")), previousRoot_(Assets::Root()) {
+    std::filesystem::create_directories(root_);
+    Assets::SetRoot(root_.string());
+    Template::ClearCache();
+}
+
+TempAssets::~TempAssets() {
+    Template::ClearCache();
+    Assets::SetRoot(previousRoot_);
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+void TempAssets::Write(const std::string& relative, const std::string& text) const {
+    std::filesystem::path p = root_ / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
+
+TempDir::TempDir() : path_(UniqueTempPath("crosstown-data-")) { std::filesystem::create_directories(path_); }
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace ct::test
