@@ -621,3 +621,33 @@ def features():
 
 
 features()
+
+
+def extras():
+    # rewarded-video icon (white), for the revive / double-coins buttons
+    write("ui/icon_video.svg", icon(fp(rrect_d(10, 26, 56, 44, 9)) + fp("M70,42 L88,30 Q92,28 92,33 L92,63 Q92,68 88,66 L70,54 Z")
+                                   + '<path d="M32,38 L48,48 L32,58 Z" fill="#1e88e5"/>'))
+    # daily reward tiles
+    for name, top, bot, rim in [("day_tile", "#ffffff", "#e3ecf3", "#b9c7d2"),
+                                ("day_tile_today", "#fff3c4", "#ffd54f", "#e0a100"),
+                                ("day_tile_claimed", "#d8f0d9", "#a5d6a7", "#5fae63")]:
+        defs = lin("t", [(0, top), (100, bot)])
+        write(f"ui/{name}.svg", svg(160, 200, "\n".join([
+            rect(4, 10, 152, 186, "#000000", 22, extra=' opacity="0.2"'),
+            rect(4, 4, 152, 186, "url(#t)", 22, rim, 5),
+            rect(14, 12, 132, 26, "#ffffff", 13, extra=' opacity="0.35"')]), defs))
+    # piles of currency for bigger rewards
+    cg = lin("g", [(0, "#fff07a"), (50, "#ffc928"), (100, "#f08c00")])
+    coins = []
+    for x, y in [(40, 92), (64, 96), (88, 92), (52, 74), (76, 74), (64, 56)]:
+        coins += [ellipse(x, y + 4, 22, 11, "#b36b00"), ellipse(x, y, 22, 11, "url(#g)", "#b36b00", 2.5),
+                  ellipse(x, y, 13, 6, "none", "#d08400", 2), ellipse(x - 8, y - 4, 5, 2, "#ffffff", extra=' opacity="0.6"')]
+    write("ui/coin_pile.svg", svg(128, 128, "\n".join(coins), cg))
+    gems = []
+    for x, y, k in [(40, 84, 0.8), (88, 84, 0.8), (64, 62, 1.0)]:
+        gems.append(f'<g transform="translate({f(x - 36 * k)} {f(y - 36 * k)}) scale({k})">'
+                    + diamond().split("\n", 1)[1].rsplit("</svg>", 1)[0] + "</g>")
+    write("ui/diamond_pile.svg", svg(128, 128, "\n".join(gems)))
+
+
+extras()
