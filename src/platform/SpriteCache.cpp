@@ -74,7 +74,10 @@ std::string SpriteCache::AssetRoot() {
 
 void SpriteCache::SetAssetRoot(std::string root) {
     std::lock_guard lock(State().mutex);
-    State().rootOverride = std::move(root);
+    if (root.empty())
+        State().rootOverride.reset();
+    else
+        State().rootOverride = std::move(root);
     State().sprites.clear();
 }
 

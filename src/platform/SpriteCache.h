@@ -15,7 +15,8 @@ public:
     // The folder that asset paths are relative to: $CROSSTOWN_ASSETS if set, else the build's
     // asset folder.
     static std::string AssetRoot();
-    // Tools and tests point the cache elsewhere; this also forgets every cached sprite.
+    // Tools and tests point the cache elsewhere ("" goes back to the default); this also
+    // forgets every cached sprite.
     static void SetAssetRoot(std::string root);
 
     // The sprite at an asset-relative path (an absolute path is used as it is). A missing or
