@@ -13,6 +13,12 @@ const ComponentRegistry::FieldInfo* ComponentRegistry::TypeInfo::FindField(const
     return nullptr;
 }
 
+const ComponentRegistry::MethodInfo* ComponentRegistry::TypeInfo::FindMethod(const std::string& method) const {
+    for (const MethodInfo& m : methods)
+        if (m.name == method) return &m;
+    return nullptr;
+}
+
 const ComponentRegistry::TypeInfo* ComponentRegistry::Find(const std::string& name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second.get();

@@ -24,11 +24,18 @@ public:
         std::string name;
         std::function<void(Component&, const Json&, const FieldReader&)> read;
     };
+    // A method that authored UI controls may call ("onClick": GoToMenu, SetReviveState(1)).
+    struct MethodInfo {
+        std::string name;
+        std::function<void(Component&, const Json& argument)> call;
+    };
     struct TypeInfo {
         std::string name;
         std::function<std::unique_ptr<Component>()> create;
         std::vector<FieldInfo> fields;
+        std::vector<MethodInfo> methods;
         const FieldInfo* FindField(const std::string& field) const;
+        const MethodInfo* FindMethod(const std::string& method) const;
     };
 
     template <class T>
@@ -47,6 +54,41 @@ public:
             info_.fields.push_back({name, [read](Component& c, const Json& j, const FieldReader& r) {
                                         read(static_cast<T&>(c), j, r);
                                     }});
+            return *this;
+        }
+
+        Builder& Method(const std::string& name, void (T::*method)()) {
+            info_.methods.push_back({name, [method](Component& c, const Json&) { (static_cast<T&>(c).*method)(); }});
+            return *this;
+        }
+        Builder& Method(const std::string& name, void (T::*method)(int)) {
+            info_.methods.push_back({name, [method](Component& c, const Json& a) {
+                                         (static_cast<T&>(c).*method)(a.is_number() ? a.get<int>() : 0);
+                                     }});
+            return *this;
+        }
+        Builder& Method(const std::string& name, void (T::*method)(bool)) {
+            info_.methods.push_back({name, [method](Component& c, const Json& a) {
+                                         (static_cast<T&>(c).*method)(a.is_boolean() && a.get<bool>());
+                                     }});
+            return *this;
+        }
+        Builder& Method(const std::string& name, void (T::*method)(float)) {
+            info_.methods.push_back({name, [method](Component& c, const Json& a) {
+                                         (static_cast<T&>(c).*method)(a.is_number() ? a.get<float>() : 0.0f);
+                                     }});
+            return *this;
+        }
+        Builder& Method(const std::string& name, void (T::*method)(const std::string&)) {
+            info_.methods.push_back({name, [method](Component& c, const Json& a) {
+                                         (static_cast<T&>(c).*method)(a.is_string() ? a.get<std::string>() : "");
+                                     }});
+            return *this;
+        }
+        Builder& Method(const std::string& name, void (T::*method)(std::string)) {
+            info_.methods.push_back({name, [method](Component& c, const Json& a) {
+                                         (static_cast<T&>(c).*method)(a.is_string() ? a.get<std::string>() : "");
+                                     }});
             return *this;
         }
 

@@ -1,0 +1,40 @@
+#pragma once
+// Draws the frame: world drawables through the main camera, then every UI canvas on top, then
+// the advertising placeholder when an ad is showing. Owns the render device in windowed and
+// headless runs; takes the screenshots that --screenshot asks for.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "World.h"
+
+namespace ct {
+
+class RenderDevice;
+class Draw2D;
+
+class RenderSystem : public FrameSystem {
+public:
+    struct Screenshot {
+        double gameTime;
+        std::string file;
+        bool taken = false;
+    };
+    RenderSystem(bool headless, int width = 540, int height = 960);
+    ~RenderSystem() override;
+    void Render(World& world) override;
+    void PlatformEvents(World& world) override;  // window events (resize, F11, close)
+
+    void AddScreenshot(double gameTime, std::string file);
+    bool quitRequested() const { return quit_; }
+    RenderDevice& device();
+    Draw2D& draw();
+
+private:
+    std::unique_ptr<RenderDevice> device_;
+    std::unique_ptr<Draw2D> draw_;
+    std::vector<Screenshot> shots_;
+    bool quit_ = false;
+};
+
+}  // namespace ct

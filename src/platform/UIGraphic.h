@@ -1,0 +1,41 @@
+#pragma once
+// UI elements that draw: images and texts. `raycastTarget` lets the element take presses
+// (and block those beneath it).
+#include "Component.h"
+#include "Sprite.h"
+
+namespace ct {
+
+class Draw2D;
+
+class UIGraphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+    virtual void DrawUI(Draw2D& draw) = 0;
+};
+
+class Image : public UIGraphic {
+public:
+    Sprite sprite;              // none: a plain rectangle of `color`
+    float fillAmount = 1;       // horizontal fill from the left, 0 to 1
+    bool preserveAspect = false;
+    void DrawUI(Draw2D& draw) override;
+};
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                       LowerLeft, LowerCenter, LowerRight };
+
+class Text : public UIGraphic {
+public:
+    std::string text;           // may hold <color=...> tags
+    int fontSize = 36;          // canvas units
+    bool bold = false;
+    bool wrap = true;
+    TextAlign alignment = TextAlign::MiddleCenter;
+    Text() { raycastTarget = false; }
+    void SetText(std::string t) { text = std::move(t); }
+    void DrawUI(Draw2D& draw) override;
+};
+
+}  // namespace ct
