@@ -13,6 +13,7 @@
 #include "platform/Draw2D.h"
 #include "platform/Log.h"
 #include "platform/RenderDevice.h"
+#include "platform/SpriteCache.h"
 
 namespace ct::test {
 
@@ -60,6 +61,7 @@ protected:
     void TearDown() override {
         draw.reset();
         device.Close();
+        SpriteCache::SetAssetRoot("");  // later tests of the binary expect the game's assets
     }
     Color Pixel(float x, float y) { return device.ReadPixel(int(x), int(y)); }
 

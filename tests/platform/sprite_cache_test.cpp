@@ -18,6 +18,7 @@ protected:
         Log::SetEchoToStderr(false);
         SpriteCache::SetAssetRoot(test::TestArtDir().string());
     }
+    void TearDown() override { SpriteCache::SetAssetRoot(""); }
 };
 
 TEST_F(SpriteCacheTest, LoadsSvgWithNamePathAndSizes) {
