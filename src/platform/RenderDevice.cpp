@@ -88,8 +88,9 @@ bool RenderDevice::Open(Mode mode, int width, int height) {
 
 bool RenderDevice::OpenHeadless(int width, int height) {
     // Events and timers still want a video subsystem; the offscreen driver never shows a window.
+    // Headless must never reach a display, whatever SDL_VIDEODRIVER says.
     for (const char* driver : {"offscreen", "dummy"}) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             videoStarted_ = true;
             break;
