@@ -33,7 +33,7 @@ Tone Instruments::Bass() {
     t.cutoff = 700;
     t.cutoffEnd = 300;
     t.resonance = 0.9f;
-    t.volume = 0.30f;
+    t.volume = 0.26f;
     return t;
 }
 
@@ -59,7 +59,7 @@ Tone Instruments::Lead() {
     t.resonance = 0.7f;
     t.vibratoHz = 5.0f;
     t.vibratoCents = 12;
-    t.volume = 0.09f;
+    t.volume = 0.12f;
     return t;
 }
 

@@ -220,8 +220,8 @@ SampleBuffer Ticking(Synth& synth) {
     for (int i = 0; i < 4; ++i) {
         const bool tick = i % 2 == 0;
         const float start = 0.25f * i;
-        synth.AddTone(out, start, Percussive(Waveform::Sine, tick ? 2600.0f : 1750.0f, 0.03f, 0.45f));
-        synth.AddTone(out, start, Percussive(Waveform::Triangle, tick ? 900.0f : 650.0f, 0.04f, 0.3f));
+        synth.AddTone(out, start, Percussive(Waveform::Sine, tick ? 2600.0f : 1750.0f, 0.04f, 0.45f));
+        synth.AddTone(out, start, Percussive(Waveform::Triangle, tick ? 900.0f : 650.0f, 0.06f, 0.35f));
         synth.AddTone(out, start, NoiseBurst(FilterMode::BandPass, tick ? 3500.0f : 2300.0f, 0.012f, 0.35f));
     }
     return out;
@@ -266,7 +266,7 @@ SampleBuffer Victory(Synth& synth) {
     Tone kick = Instruments::Kick();
     kick.volume = 0.4f;
     synth.AddTone(out, chordAt, kick);
-    Tone cymbal = NoiseBurst(FilterMode::HighPass, 6500, 0.9f, 0.06f);
+    Tone cymbal = NoiseBurst(FilterMode::HighPass, 6500, 0.9f, 0.04f);
     synth.AddTone(out, chordAt, cymbal);
     return out;
 }
