@@ -158,9 +158,11 @@ SampleBuffer SongBook::SunnyDrive() {
         }
         notes[3] = notes[0] + 12;
         static constexpr int kPattern[8] = {0, 1, 2, 3, 2, 1, 2, 3};
+        // The arpeggio sits in the melody's register: it steps back while the melody plays.
+        const float arpeggioLevel = bar >= 4 && bar < 20 ? 0.7f : 1.0f;
         for (int eighth = 0; eighth < 8; ++eighth) {
             song.Note(b + eighth * 0.5f, 0.5f, notes[kPattern[eighth]] + 12, pluck,
-                      eighth % 2 == 0 ? 1.0f : 0.7f);
+                      (eighth % 2 == 0 ? 1.0f : 0.7f) * arpeggioLevel);
         }
         if (chorus) {
             song.Chord(b, 4.0f, h.keys, pad, 1.1f);

@@ -48,11 +48,17 @@ void ResetDevice() {
 
 class AudioFallbackTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetDevice(); }
+    void SetUp() override {
+        ResetDevice();
+        if (const char* driver = std::getenv("SDL_AUDIODRIVER")) savedDriver_ = driver;
+    }
     void TearDown() override {
         ResetDevice();
-        unsetenv("SDL_AUDIODRIVER");
+        if (savedDriver_.empty()) unsetenv("SDL_AUDIODRIVER");
+        else setenv("SDL_AUDIODRIVER", savedDriver_.c_str(), 1);
     }
+
+    std::string savedDriver_;
 };
 
 TEST_F(AudioFallbackTest, WithoutAnyDriverEverythingWorksAndNothingPlays) {
