@@ -1,5 +1,117 @@
 #include "app/Program.h"
 
+#include <cstdio>
+#include <iostream>
+
+#include "app/GameComponents.h"
+#include "platform/AdService.h"
+#include "platform/CommandLine.h"
+#include "platform/DataDirectory.h"
+#include "platform/DataError.h"
+#include "platform/Engine.h"
+#include "platform/EventLog.h"
+#include "platform/InputScript.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+
 namespace ct {
-int RunProgram(int, char**) { return 0; }
+namespace {
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    std::fclose(f);
+    return text;
+}
+
+// The first scene. "main:K" opens level K with the save as it is.
+void StartScene(Engine& engine, const Options& options) {
+    World& world = engine.world();
+    world.scenes().LoadSceneNow(options.startScene);
+}
+
+int Run(const Options& options) {
+    DataDirectory& data = DataDirectory::Instance();
+    if (!data.Open(options.dataDir)) {
+        std::fprintf(stderr, "crosstown: cannot use the data directory '%s'\n", DataDirectory::Choose(options.dataDir).c_str());
+        return 1;
+    }
+    std::string logPath = options.logFile.empty() ? data.Path("log.txt") : options.logFile;
+    if (!Log::OpenFile(logPath)) std::fprintf(stderr, "crosstown: cannot write the log file '%s'\n", logPath.c_str());
+    Random::Seed(options.seed ? *options.seed : Random::SeedFromClock());
+    Preferences::Instance().SetDirectory(data.Root());
+    Preferences::Instance().Load();
+    AdService::Instance().SetMode(options.ads);
+
+    if (!options.eventsFile.empty() && !EventLog::Open(options.eventsFile)) {
+        std::fprintf(stderr, "crosstown: --events: cannot write '%s'\n", options.eventsFile.c_str());
+        return 2;
+    }
+    std::unique_ptr<InputScript> script;
+    if (!options.scriptFile.empty()) {
+        std::optional<std::string> text = ReadFile(options.scriptFile);
+        if (!text) {
+            std::fprintf(stderr, "crosstown: --script: cannot read '%s'\n", options.scriptFile.c_str());
+            return 2;
+        }
+        std::vector<ScriptAction> actions;
+        if (auto error = InputScript::Parse(*text, options.scriptFile, actions)) {
+            std::fprintf(stderr, "crosstown: --script: %s\n", error->c_str());
+            return 2;
+        }
+        script = std::make_unique<InputScript>(std::move(actions));
+    }
+
+    RegisterAllComponents();
+    EngineOptions engineOptions;
+    engineOptions.headless = options.headless;
+    int status = 0;
+    {
+        Engine engine(engineOptions);
+        if (script) engine.SetScript(std::move(script));
+        for (const ScreenshotRequest& shot : options.screenshots) engine.AddScreenshot(shot.seconds, shot.file);
+        engine.world().scenes().AddSceneActivatedListener(
+            [](const std::string& name) { EventLog::Emit("scene", {{"name", name}}); });
+        try {
+            StartScene(engine, options);
+            engine.Run(options.runFor);
+        } catch (const DataError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            Log::Write(e.what());
+            status = 1;
+        }
+    }
+    // Unflushed preference writes reach the disk at a clean exit.
+    Preferences::Instance().Save();
+    EventLog::Close();
+    Log::CloseFile();
+    return status;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+    std::string error;
+    std::optional<Options> options = CommandLine::Parse(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::cout << CommandLine::UsageText();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << CommandLine::VersionText();
+        return 0;
+    }
+    return Run(*options);
+}
+
 }  // namespace ct

@@ -48,6 +48,8 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<FrameSystem> input_;
+    std::unique_ptr<FrameSystem> ui_;
+    std::unique_ptr<FrameSystem> ads_;
     std::unique_ptr<InputScript> script_;
     bool quit_ = false;
     uint64_t lastTicks_ = 0;

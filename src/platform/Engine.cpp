@@ -1,0 +1,109 @@
+#include "Engine.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+#include "AdService.h"
+#include "AudioDevice.h"
+#include "InputScript.h"
+#include "InputSystem.h"
+#include "Log.h"
+#include "PhysicsWorld.h"
+#include "RenderSystem.h"
+#include "UiSystem.h"
+
+namespace ct {
+namespace {
+
+// The UI's pointer routing, after input is gathered and before anything else sees the frame.
+class UiPointerSystem : public FrameSystem {
+public:
+    void PlatformEvents(World& world) override { UiSystem::ProcessPointer(world); }
+};
+
+// Ad callbacks arrive with the platform events; the service runs on real time.
+class AdSystem : public FrameSystem {
+public:
+    void PlatformEvents(World& world) override { AdService::Instance().Tick(world.time().unscaledDeltaTime()); }
+};
+
+}  // namespace
+
+Engine::Engine(const EngineOptions& options) : options_(options) {
+    world_ = std::make_unique<World>();
+    input_ = std::make_unique<InputSystem>();
+    physics_ = std::make_unique<PhysicsWorld>(*world_);
+    ui_ = std::make_unique<UiPointerSystem>();
+    ads_ = std::make_unique<AdSystem>();
+    world_->SetService<PhysicsWorld>(physics_.get());
+    if (options.render) {
+        render_ = std::make_unique<RenderSystem>(options.headless, options.width, options.height);
+        world_->SetService<RenderSystem>(render_.get());
+    }
+    if (options.audio) AudioDevice::Instance().Open(options.headless);
+    // The order of the systems is the order of their turns within each phase.
+    world_->AddSystem(input_.get());
+    if (render_) world_->AddSystem(render_.get());  // pumps window events into Input
+    world_->AddSystem(ads_.get());
+    world_->AddSystem(ui_.get());
+    world_->AddSystem(physics_.get());
+}
+
+Engine::~Engine() {
+    // Objects go before the systems they talk to.
+    world_.reset();
+    physics_.reset();
+    render_.reset();
+    if (options_.audio) AudioDevice::Instance().Close();
+}
+
+void Engine::SetScript(std::unique_ptr<InputScript> script) {
+    if (script_) world_->RemoveSystem(script_.get());
+    script_ = std::move(script);
+    if (!script_) return;
+    // After the input gathering and the window events, before the UI sees the pointer.
+    world_->RemoveSystem(ads_.get());
+    world_->RemoveSystem(ui_.get());
+    world_->RemoveSystem(physics_.get());
+    world_->AddSystem(script_.get());
+    world_->AddSystem(ads_.get());
+    world_->AddSystem(ui_.get());
+    world_->AddSystem(physics_.get());
+}
+
+void Engine::AddScreenshot(double gameTime, std::string file) {
+    if (render_) render_->AddScreenshot(gameTime, std::move(file));
+}
+
+bool Engine::quitRequested() const { return quit_ || (render_ && render_->quitRequested()); }
+
+void Engine::Frame() {
+    double dt = 1.0 / 60.0;
+    if (!options_.headless) {
+        const uint64_t freq = SDL_GetPerformanceFrequency();
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (lastTicks_ == 0) lastTicks_ = now - freq / 60;
+        // Without vsync, keep to the requested frame rate.
+        const int fps = world_->targetFrameRate() > 0 ? world_->targetFrameRate() : 60;
+        const double wanted = 1.0 / fps;
+        double elapsed = double(now - lastTicks_) / double(freq);
+        if (elapsed < wanted) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(wanted - elapsed));
+            now = SDL_GetPerformanceCounter();
+            elapsed = double(now - lastTicks_) / double(freq);
+        }
+        lastTicks_ = now;
+        dt = elapsed;
+    }
+    world_->RunFrame(dt);
+}
+
+void Engine::Run(std::optional<double> runForSeconds) {
+    while (!quitRequested()) {
+        if (runForSeconds && world_->time().time() + 1e-9 >= *runForSeconds) break;
+        Frame();
+    }
+}
+
+}  // namespace ct
