@@ -1,0 +1,17 @@
+#pragma once
+// Shrinks the car body's collision box per car model, so that cars may pass close without
+// touching where their art has rounded corners.
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace ct {
+
+class ReduceCarColliderSize : public Component {
+public:
+    Vec2 scale{1, 1};   // factors for the box's width and height
+
+    static void Register();
+    void Start() override;
+};
+
+}  // namespace ct

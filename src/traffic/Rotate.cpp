@@ -1,0 +1,17 @@
+#include "traffic/Rotate.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/GameTime.h"
+
+namespace ct {
+
+void Rotate::Register() { ComponentRegistry::Instance().Add<Rotate>("Rotate"); }
+
+void Rotate::Start() { angle = gameObject().eulerAngles(); }
+
+void Rotate::Update() {
+    angle.y += kDegreesPerSecond * Time::deltaTime();
+    gameObject().SetEulerAngles(angle);
+}
+
+}  // namespace ct

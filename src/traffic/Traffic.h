@@ -1,0 +1,40 @@
+#pragma once
+// The road network of a map: entry points and directed paths between named waypoints,
+// authored as short path strings ("A1,B3,AUT,1") and turned into path records when the map
+// wakes. Cars build their routes from `pathsStructured`; the spawner reads `startPoints`.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/FieldReader.h"
+#include "traffic/Path.h"
+
+namespace ct {
+
+class Traffic : public Component {
+public:
+    std::vector<std::string> paths;                  // authored path strings
+    std::vector<PathRef> pathsStructured;            // one record per string, same order
+    std::vector<std::string> startPoints;            // names of the entry waypoints
+    std::vector<Ref<GameObject>> startPointsStructured;
+    TemplateRef penaltyCircle;                       // authored with the map; nothing reads it
+
+    static void Register();
+
+    void Awake() override;
+
+    // Rebuilds both structured lists from `paths` and `startPoints` against the active
+    // "Waypoints" and "Edges" objects (Awake does this once).
+    void BuildNetwork();
+
+    // One path string as a record. A name that matches no child leaves that reference empty.
+    static path ParsePath(std::string_view text, const GameObject* waypoints, const GameObject* edges);
+    // The direction field: a decimal integer, anything else counts as 0.
+    static int32_t ParseDirection(std::string_view field);
+    // The first direct child of `parent` with exactly this name (names may hold any character,
+    // so this is not a path lookup).
+    static GameObject* ChildNamed(const GameObject* parent, std::string_view name);
+};
+
+}  // namespace ct

@@ -1,0 +1,9 @@
+#include "traffic/WaypointGizmos.h"
+
+#include "platform/ComponentRegistry.h"
+
+namespace ct {
+
+void WaypointGizmos::Register() { ComponentRegistry::Instance().Add<WaypointGizmos>("WaypointGizmos"); }
+
+}  // namespace ct
