@@ -7,11 +7,16 @@
 #include "AdService.h"
 #include "AudioDevice.h"
 #include "InputScript.h"
-#include "InputSystem.h"
 #include "Log.h"
 #include "PhysicsWorld.h"
 #include "RenderSystem.h"
 #include "UiSystem.h"
+
+// The input system lands separately; until then frames run without gathering input.
+#if __has_include("InputSystem.h")
+#include "InputSystem.h"
+#define CROSSTOWN_HAVE_INPUT_SYSTEM 1
+#endif
 
 namespace ct {
 namespace {
@@ -32,7 +37,11 @@ public:
 
 Engine::Engine(const EngineOptions& options) : options_(options) {
     world_ = std::make_unique<World>();
+#ifdef CROSSTOWN_HAVE_INPUT_SYSTEM
     input_ = std::make_unique<InputSystem>();
+#else
+    input_ = std::make_unique<FrameSystem>();
+#endif
     physics_ = std::make_unique<PhysicsWorld>(*world_);
     ui_ = std::make_unique<UiPointerSystem>();
     ads_ = std::make_unique<AdSystem>();

@@ -5,9 +5,13 @@
 // World::SetService<PhysicsWorld>.
 #include <memory>
 
+#include "Physics.h"
 #include "World.h"
 
 namespace ct {
+
+class Collider;
+class Rigidbody;
 
 class PhysicsWorld : public FrameSystem {
 public:
@@ -22,6 +26,16 @@ public:
     void AddBody(Rigidbody* b);
     void RemoveBody(Rigidbody* b);
     void MarkDirty(Collider* c);
+    // Destructors: drop the bookkeeping without any reports (the world is going away).
+    void ForgetCollider(Collider* c);
+    void ForgetBody(Rigidbody* b);
+    // Creates the bodies and fixtures that wait for the next step (not during a step).
+    void FlushPending();
+
+    // Queries behind Physics::Raycast / OverlapBox / OverlapPoint.
+    RaycastHit Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask, const Rigidbody* ignore);
+    std::vector<Collider*> OverlapBox(Vec2 center, Vec2 size, float angleDeg, int layerMask);
+    std::vector<Collider*> OverlapPoint(Vec2 point, int layerMask);
 
     // One fixed step now (tests; the frame uses the accumulator).
     void StepOnce();
