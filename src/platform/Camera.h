@@ -6,6 +6,8 @@
 
 namespace ct {
 
+class World;
+
 class Camera : public Component {
 public:
     float orthographicSize = Camera2D::kDefaultOrthographicSize;
@@ -13,6 +15,7 @@ public:
 
     // The camera of the scene: the active Camera on the object named "Main Camera", else any.
     static Camera* Main();
+    static Camera* MainOf(const World& world);
 
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Vec3 WorldToScreenPoint(Vec3 world) const;

@@ -32,8 +32,10 @@ public:
     static bool PressBegan();
     static Vec2 PressPosition();
 
-    // Engine side. A frame's input is gathered during its platform-events phase.
+    // Engine side. A frame's input is gathered during its platform-events phase, between
+    // BeginFrame and EndFrame; events that arrive between frames count for the next frame.
     static void BeginFrame();
+    static void EndFrame();
     static void MouseButton(int button, bool down, Vec2 screen);
     static void MouseMove(Vec2 screen);
     static void MouseWheel(float steps);
@@ -41,6 +43,9 @@ public:
     static void Key(const std::string& name);
     // A whole tap: down now, up at the next frame (what a script's tap does).
     static void InjectTap(Vec2 screen);
+    // Something full-screen (the ad placeholder) took this frame's press: the game does not see
+    // it begin.
+    static void ConsumePress();
     static void Reset();
 };
 

@@ -19,6 +19,7 @@ struct ScriptAction {
     enum class Kind { Tap, TapScreen, Click, Key } kind = Kind::Tap;
     Vec2 point;
     std::string text;  // PATH or NAME
+    int line = 0;      // where it was written, for log lines
 };
 
 class InputScript : public FrameSystem {
@@ -26,6 +27,8 @@ public:
     // Parses the text; on an error returns the message ("script.txt:3: expected ...").
     static std::optional<std::string> Parse(const std::string& text, const std::string& file,
                                             std::vector<ScriptAction>& out);
+    // Reads and parses a file; an unreadable file is an error too.
+    static std::optional<std::string> ParseFile(const std::string& path, std::vector<ScriptAction>& out);
     explicit InputScript(std::vector<ScriptAction> actions);
     void PlatformEvents(World& world) override;
     bool finished() const { return next_ >= actions_.size(); }

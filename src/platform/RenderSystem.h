@@ -12,6 +12,7 @@ namespace ct {
 
 class RenderDevice;
 class Draw2D;
+class TextRenderer;
 
 class RenderSystem : public FrameSystem {
 public:
@@ -31,8 +32,11 @@ public:
     Draw2D& draw();
 
 private:
+    void PumpWindowEvents();
+
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<Draw2D> draw_;
+    std::unique_ptr<TextRenderer> text_;  // the ad placeholder's lines
     std::vector<Screenshot> shots_;
     bool quit_ = false;
 };

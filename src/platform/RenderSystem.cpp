@@ -1,0 +1,227 @@
+#include "platform/RenderSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/Ad.h"
+#include "platform/AdService.h"
+#include "platform/Camera.h"
+#include "platform/Draw2D.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/RenderDevice.h"
+#include "platform/TextRenderer.h"
+#include "platform/UiSystem.h"
+#include "platform/WorldDrawable.h"
+
+namespace ct {
+
+// Until the UI layer is linked in, frames have no canvas. Its own definition replaces this one.
+__attribute__((weak)) void UiSystem::Draw(World&, Draw2D&) {}
+
+namespace {
+
+constexpr Color kNoCameraBackground{0, 0, 0, 1};
+// The ad placeholder is laid out on the 720-pixel-wide reference canvas and scaled.
+constexpr float kReferenceWidth = 720.0f;
+
+float CanvasScale(Vec2 imageSize) { return imageSize.x / kReferenceWidth; }
+
+// The placeholder's close button, top right (reference pixels 608..696 x 24..112).
+Rect AdCloseButton(Vec2 imageSize) {
+    const float k = CanvasScale(imageSize);
+    const float size = 88 * k, margin = 24 * k;
+    return {imageSize.x - margin - size, margin, size, size};
+}
+
+// The text renderer is made on first use: most frames show no ad.
+TextRenderer& AdText(Draw2D& draw, std::unique_ptr<TextRenderer>& text) {
+    if (!text) text = std::make_unique<TextRenderer>(&draw);
+    return *text;
+}
+
+void DrawAdPlaceholder(Draw2D& draw, std::unique_ptr<TextRenderer>& textHolder, Vec2 imageSize) {
+    const AdService& ads = AdService::Instance();
+    const Ad* ad = ads.ShowingAd();
+    if (!ad) return;
+    const bool rewarded = ad->GetKind() == Ad::Kind::Rewarded;
+    const float k = CanvasScale(imageSize);
+    TextRenderer& text = AdText(draw, textHolder);
+
+    draw.FillRectScreen({0, 0, imageSize.x, imageSize.y}, {0.06f, 0.06f, 0.08f, 0.97f});
+    const Color white{1, 1, 1, 1}, grey{0.7f, 0.7f, 0.74f, 1};
+    text.DrawText("Advertisement", {0, imageSize.y * 0.36f, imageSize.x, 70 * k}, int(56 * k), white,
+                  HAlign::Center, VAlign::Middle, false, true);
+    text.DrawText(rewarded ? "Rewarded video" : "Interstitial", {0, imageSize.y * 0.36f + 80 * k, imageSize.x, 44 * k},
+                  int(30 * k), grey, HAlign::Center, VAlign::Middle, false, false);
+
+    const int secondsLeft = int(std::ceil(ads.SecondsLeft() - 1e-9));
+    std::string countdown;
+    if (secondsLeft > 0)
+        countdown = (rewarded ? "Reward in " : "Ad closes in ") + std::to_string(secondsLeft);
+    else if (rewarded && ads.RewardEarned())
+        countdown = "Reward earned";
+    if (!countdown.empty())
+        text.DrawText(countdown, {0, imageSize.y * 0.52f, imageSize.x, 50 * k}, int(36 * k), white, HAlign::Center,
+                      VAlign::Middle, false, false);
+
+    if (ads.CanClose()) {
+        Rect button = AdCloseButton(imageSize);
+        draw.FillRectScreen(button, {0.28f, 0.28f, 0.32f, 1});
+        text.DrawText("X", button, int(48 * k), white, HAlign::Center, VAlign::Middle, false, true);
+    }
+}
+
+// SDL numbers fingers with large ids; the game sees small, stable ones.
+int FingerNumber(SDL_FingerID id) {
+    static std::map<SDL_FingerID, int> numbers;
+    auto it = numbers.find(id);
+    if (it != numbers.end()) return it->second;
+    int next = int(numbers.size());
+    numbers.emplace(id, next);
+    return next;
+}
+
+int GameButton(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(bool headless, int width, int height)
+    : device_(std::make_unique<RenderDevice>()) {
+    if (!device_->Open(headless ? RenderDevice::Mode::Headless : RenderDevice::Mode::Windowed, width, height))
+        LogLine("Drawing is off: the ", headless ? "headless target" : "window", " did not open");
+    draw_ = std::make_unique<Draw2D>(*device_);
+    Camera::SetScreenSize(device_->GameSize());
+}
+
+RenderSystem::~RenderSystem() {
+    text_.reset();
+    draw_.reset();
+    device_->Close();
+}
+
+RenderDevice& RenderSystem::device() { return *device_; }
+Draw2D& RenderSystem::draw() { return *draw_; }
+
+void RenderSystem::AddScreenshot(double gameTime, std::string file) {
+    shots_.push_back({gameTime, std::move(file), false});
+}
+
+void RenderSystem::PlatformEvents(World&) {
+    if (device_->IsOpen() && !device_->IsHeadless()) PumpWindowEvents();
+    Camera::SetScreenSize(device_->GameSize());
+
+    // The placeholder covers the whole game: its close button takes the press, and nothing
+    // under it (cars, UI) sees a press begin while it shows.
+    AdService& ads = AdService::Instance();
+    if (ads.IsShowing()) {
+        if (Input::PressBegan() && ads.CanClose() &&
+            AdCloseButton(device_->GameSize()).Contains(Input::PressPosition()))
+            ads.Close();
+        Input::ConsumePress();
+    }
+}
+
+void RenderSystem::PumpWindowEvents() {
+    SDL_Renderer* renderer = device_->NativeRenderer();
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    // Mouse events come in window points, the viewport is in output pixels (they differ on
+    // high-density screens); touches come as fractions of the window.
+    auto outputSize = [&] {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return Vec2{float(w), float(h)};
+    };
+    auto mouseToGame = [&](int x, int y) {
+        int ww = 1, wh = 1;
+        if (window) SDL_GetWindowSize(window, &ww, &wh);
+        Vec2 out = outputSize();
+        return device_->WindowToGame({x * out.x / float(std::max(ww, 1)), y * out.y / float(std::max(wh, 1))});
+    };
+    auto touchToGame = [&](float fx, float fy) {
+        Vec2 out = outputSize();
+        return device_->WindowToGame({fx * out.x, fy * out.y});
+    };
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT ||
+            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            quit_ = true;
+            continue;
+        }
+        if (device_->HandleEvent(e)) continue;  // resizes and F11
+        switch (e.type) {
+            case SDL_MOUSEMOTION:
+                Input::MouseMove(mouseToGame(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                int button = GameButton(e.button.button);
+                if (button >= 0)
+                    Input::MouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, mouseToGame(e.button.x, e.button.y));
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                float steps = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+                Input::MouseWheel(steps);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                                   : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                            : TouchPhase::Moved;
+                Input::TouchEvent(FingerNumber(e.tfinger.fingerId), phase, touchToGame(e.tfinger.x, e.tfinger.y));
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) Input::Key(SDL_GetKeyName(e.key.keysym.sym));
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void RenderSystem::Render(World& world) {
+    if (!device_->IsOpen()) return;
+    const Vec2 size = device_->GameSize();
+    Camera::SetScreenSize(size);
+
+    Camera* camera = Camera::MainOf(world);
+    device_->BeginFrame(camera ? camera->backgroundColor : kNoCameraBackground);
+    draw_->SetCamera(camera ? camera->View() : Camera2D({0, 0}, Camera2D::kDefaultOrthographicSize, size));
+
+    // Tree order first, then the drawing order: equal orders keep the order of the scene.
+    std::vector<WorldDrawable*> drawables = world.FindObjectsOfType<WorldDrawable>();
+    std::erase_if(drawables, [](const WorldDrawable* d) { return !d->enabled(); });
+    std::stable_sort(drawables.begin(), drawables.end(),
+                     [](const WorldDrawable* a, const WorldDrawable* b) { return a->sortingOrder < b->sortingOrder; });
+    for (WorldDrawable* d : drawables) d->DrawWorld(*draw_);
+
+    UiSystem::Draw(world, *draw_);
+    if (AdService::Instance().IsShowing()) DrawAdPlaceholder(*draw_, text_, size);
+
+    const double now = world.time().time();
+    for (Screenshot& shot : shots_) {
+        if (shot.taken || now + GameTime::kEpsilon < shot.gameTime) continue;
+        shot.taken = true;
+        if (device_->SaveScreenshot(shot.file)) LogLine("Screenshot saved: ", shot.file);
+    }
+    device_->EndFrame();
+}
+
+}  // namespace ct
