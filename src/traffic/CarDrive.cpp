@@ -108,8 +108,11 @@ Vec2 CarDrive::QuadraticBezierCurve(Vec2 P0, Vec2 P1, Vec2 P2, float t) {
 Routine CarDrive::drive() {
     if (thisPath.empty()) {
         LogLine("CarDrive.drive() for ", gameObject().name(), " has no path! Car destroyed!");
-        StopAllRoutines();
         Destroy(&gameObject());
+        // The removal at the end of this frame ends every routine of the car. Waiting for it,
+        // rather than stopping or ending here, keeps the routine alive through its first step:
+        // the scheduler cannot yet take a routine that ends inside StartRoutine.
+        co_await NextFrame{};
         co_return;
     }
 
@@ -143,6 +146,7 @@ Routine CarDrive::DriveForTutorial() {
         if (!TutorialDestination) co_return;  // the lesson's map went away
         if (Vec2::Distance(gameObject().position().xy(), TutorialDestination->position().xy()) <= kReach) {
             Destroy(&gameObject());
+            co_await NextFrame{};  // ended by the removal (see drive)
             co_return;
         }
         co_await NextFrame{};

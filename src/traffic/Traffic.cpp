@@ -21,9 +21,13 @@ void Traffic::Awake() { BuildNetwork(); }
 void Traffic::BuildNetwork() {
     pathsStructured.clear();
     startPointsStructured.clear();
-    // Lookups by name over the active objects: only the active map's network is seen.
+    // Lookups by name over the active objects: only the active map's network is seen. When a
+    // stored-inactive map is switched on, the engine wakes the map's own components before
+    // its children count as active, so the map's own children are the fallback.
     const GameObject* waypoints = Find("Waypoints");
+    if (!waypoints) waypoints = gameObject().FindChild("Waypoints");
     const GameObject* edges = Find("Edges");
+    if (!edges) edges = gameObject().FindChild("Edges");
     for (const std::string& text : paths)
         pathsStructured.push_back(std::make_shared<const path>(ParsePath(text, waypoints, edges)));
     for (const std::string& name : startPoints)
@@ -39,14 +43,14 @@ path Traffic::ParsePath(std::string_view text, const GameObject* waypoints, cons
         if (comma == std::string_view::npos) break;
         from = comma + 1;
     }
+    path p;
     if (fields.size() < 4) {
-        // Broken map data: keep the record (the list stays one per string) with the missing
-        // fields empty; a path without both ends is never chosen for a route.
+        // Broken map data: keep an empty record, so the list stays one per string; a path
+        // without a begin waypoint is never chosen for a route.
         LogLine("Traffic: path string \"", text, "\" has fewer than four fields");
-        fields.resize(4);
+        return p;
     }
 
-    path p;
     p.automatic_corner = true;
     p._begin = Ref<GameObject>(ChildNamed(waypoints, fields[0]));
     p._end = Ref<GameObject>(ChildNamed(waypoints, fields[1]));
