@@ -1,0 +1,204 @@
+// The render system draws a whole scene headless: camera background, sprite renderers and other
+// world drawables in drawing order, the ad placeholder, and screenshots at game times.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/AdService.h"
+#include "platform/Camera.h"
+#include "platform/Draw2D.h"
+#include "platform/Input.h"
+#include "platform/InputScript.h"
+#include "platform/InputSystem.h"
+#include "platform/Log.h"
+#include "platform/RenderDevice.h"
+#include "platform/RenderSystem.h"
+#include "platform/RewardedAd.h"
+#include "platform/SpriteCache.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/World.h"
+#include "HeadlessRenderFixture.h"
+#include "ScopedTempDir.h"
+
+namespace ct {
+namespace {
+
+using test::Describe;
+using test::Near;
+
+// A filled world rectangle, the kind of thing a map's road surface draws.
+class BoxDrawable : public WorldDrawable {
+public:
+    Vec2 size{1, 1};
+    Color color{0, 1, 0, 1};
+    void DrawWorld(Draw2D& draw) override { draw.FillRect(gameObject().position().xy(), size, color); }
+};
+
+Color PixelOf(SDL_Surface* s, int x, int y) {
+    Uint32 value = 0;
+    auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+    std::memcpy(&value, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(value, s->format, &r, &g, &b, &a);
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+class RenderSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEchoToStderr(false);
+        SpriteCache::SetAssetRoot(test::TestArtDir().string());
+        renderer = std::make_unique<RenderSystem>(true);
+        ASSERT_TRUE(renderer->device().IsOpen());
+        world.AddSystem(renderer.get());
+        // 16 units of height on 960 pixels: 60 pixels per unit, world (0, 0) at (270, 480).
+        GameObject* cam = world.CreateObject("Main Camera");
+        cam->SetPosition({0, 0, -10});
+        camera = cam->AddComponent<Camera>();
+        camera->orthographicSize = 8;
+        camera->backgroundColor = kBackground;
+    }
+    void TearDown() override {
+        world.RemoveSystem(renderer.get());
+        renderer.reset();
+        SpriteCache::SetAssetRoot("");
+        Log::SetEchoToStderr(true);
+    }
+    SpriteRenderer* AddSprite(const char* name, Vec2 at, Color tint, int order) {
+        GameObject* o = world.CreateObject(name);
+        o->SetPosition({at, 0});
+        o->SetLocalScale({8, 8, 1});  // the 64 x 32 art is 0.25 x 0.125 units: now 2 x 1
+        auto* s = o->AddComponent<SpriteRenderer>();
+        s->sprite = SpriteCache::Get("sprites/ui/white.svg");
+        s->color = tint;
+        s->sortingOrder = order;
+        return s;
+    }
+    Color Pixel(int x, int y) { return renderer->device().ReadPixel(x, y); }
+
+    static constexpr Color kBackground{0.2f, 0.4f, 0.6f, 1};
+    World world;
+    std::unique_ptr<RenderSystem> renderer;
+    Camera* camera = nullptr;
+};
+
+#define EXPECT_COLOR(got, want) \
+    EXPECT_TRUE(Near((got), (want))) << "got " << Describe(got) << ", expected " << Describe(want)
+
+TEST_F(RenderSystemTest, ScreenshotShowsTheSceneThroughTheCamera) {
+    // Red sprite, 2 x 1 units at (-2, 3): pixels 90..210 x 270..330.
+    AddSprite("car", {-2, 3}, {1, 0, 0, 1}, 0);
+    // Green box, 1 x 1 at (2, -3): pixels 360..420 x 630..690.
+    GameObject* road = world.CreateObject("road");
+    road->SetPosition({2, -3, 0});
+    road->AddComponent<BoxDrawable>();
+
+    testing::ScopedTempDir dir;
+    const std::string file = dir.File("frame.png");
+    renderer->AddScreenshot(0, file);
+    Log::StartCapture();
+    world.RunFrame(1.0 / 60);
+    world.RunFrame(1.0 / 60);
+    auto lines = Log::StopCapture();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Screenshot saved: " + file), 1) << "once, at the first frame";
+
+    SDL_Surface* image = IMG_Load(file.c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    EXPECT_EQ(image->w, 540);
+    EXPECT_EQ(image->h, 960);
+    const struct {
+        int x, y;
+        Color color;
+        const char* what;
+    } probes[] = {
+        {150, 300, {1, 0, 0}, "sprite centre"},
+        {95, 275, {1, 0, 0}, "sprite, inside its top-left corner"},
+        {205, 325, {1, 0, 0}, "sprite, inside its bottom-right corner"},
+        {85, 300, kBackground, "left of the sprite"},
+        {150, 335, kBackground, "below the sprite"},
+        {390, 660, {0, 1, 0}, "box centre"},
+        {425, 660, kBackground, "right of the box"},
+        {5, 5, kBackground, "corner"},
+    };
+    for (const auto& p : probes) EXPECT_COLOR(PixelOf(image, p.x, p.y), p.color) << p.what;
+    SDL_FreeSurface(image);
+}
+
+TEST_F(RenderSystemTest, DrawsInSortingOrderThenSceneOrderAndSkipsWhatIsOff) {
+    // Created first, but drawn last by its order: blue covers the red sprite where they overlap.
+    GameObject* top = world.CreateObject("top");
+    auto* blue = top->AddComponent<BoxDrawable>();
+    blue->sortingOrder = 5;
+    blue->color = {0, 0, 1, 1};
+    AddSprite("under", {0, 0}, {1, 0, 0, 1}, 0);
+    // Same order: the later object in the scene is on top.
+    AddSprite("a", {0, 4}, {1, 0, 0, 1}, 1);
+    AddSprite("b", {0.5f, 4}, {0, 1, 0, 1}, 1);
+    // Switched off or inactive: nothing.
+    AddSprite("off", {-2, -4}, {1, 1, 0, 1}, 9)->SetEnabled(false);
+    AddSprite("hidden", {2, -4}, {1, 1, 0, 1}, 9)->gameObject().SetActive(false);
+
+    world.RunFrame(1.0 / 60);
+    EXPECT_COLOR(Pixel(270, 480), (Color{0, 0, 1}));   // the box over the sprite
+    EXPECT_COLOR(Pixel(220, 480), (Color{1, 0, 0}));   // the sprite outside the box
+    EXPECT_COLOR(Pixel(225, 240), (Color{1, 0, 0}));   // only "a" reaches here
+    EXPECT_COLOR(Pixel(300, 240), (Color{0, 1, 0}));   // "b" over "a"
+    EXPECT_COLOR(Pixel(150, 720), kBackground);
+    EXPECT_COLOR(Pixel(390, 720), kBackground);
+}
+
+TEST_F(RenderSystemTest, WithoutACameraTheFrameIsBlackAndLaterScreenshotsWaitForTheirTime) {
+    camera->gameObject().SetActive(false);
+    testing::ScopedTempDir dir;
+    renderer->AddScreenshot(0.05, dir.File("late.png"));  // game time 0.05 = the third frame
+    world.RunFrame(1.0 / 60);
+    world.RunFrame(1.0 / 60);
+    EXPECT_FALSE(dir.Exists("late.png"));
+    world.RunFrame(1.0 / 60);
+    EXPECT_TRUE(dir.Exists("late.png"));
+    EXPECT_COLOR(Pixel(270, 480), (Color{0, 0, 0}));
+}
+
+TEST_F(RenderSystemTest, AdPlaceholderCoversTheGameAndItsCloseButtonTakesThePress) {
+    InputSystem input;
+    world.RemoveSystem(renderer.get());
+    world.AddSystem(&input);
+    // The script feeds presses before the render system looks at them.
+    std::vector<ScriptAction> actions;
+    ASSERT_FALSE(InputScript::Parse("0.1 tap-screen 652 68\n", "s.txt", actions));
+    InputScript script(std::move(actions));
+    world.AddSystem(&script);
+    world.AddSystem(renderer.get());
+    AddSprite("car", {0, 0}, {1, 0, 0, 1}, 0);
+
+    AdService& ads = AdService::Instance();
+    auto ad = RewardedAd::Create("test-unit");
+    ad->Load();
+    ads.Tick(AdService::kLoadSeconds);
+    ASSERT_TRUE(ad->IsLoaded());
+    ad->Show();
+    ASSERT_TRUE(ads.IsShowing());
+
+    bool pressSeen = false;
+    for (int i = 0; i < 10; ++i) {
+        world.RunFrame(1.0 / 60);
+        pressSeen = pressSeen || Input::PressBegan();
+        if (i == 0) {
+            Color centre = Pixel(270, 480);
+            EXPECT_LT(centre.r + centre.g + centre.b, 0.4f) << "the dark panel hides the car: " << Describe(centre);
+        }
+    }
+    EXPECT_TRUE(ads.CloseRequested()) << "the close button was pressed";
+    EXPECT_FALSE(pressSeen) << "the game under the placeholder never saw the press";
+    ads.Tick(0);
+    EXPECT_FALSE(ads.IsShowing());
+    world.RemoveSystem(&script);
+    world.RemoveSystem(&input);
+}
+
+}  // namespace
+}  // namespace ct
