@@ -18,6 +18,12 @@ public:
     // Canvas units (origin bottom-left, y up) → game-image pixels (origin top-left, y down).
     static Vec2 CanvasToScreen(Vec2 canvasPoint);
     static Vec2 ScreenToCanvas(Vec2 screenPoint);
+    // A canvas rectangle (origin bottom-left, y up) as game-image pixels (top-left, y down).
+    static Rect CanvasRectToScreen(const Rect& canvasRect);
+
+    // The pixel size of the game image the canvas is scaled to (540 x 960 until told).
+    static void SetGameSize(Vec2 pixels);
+    static Vec2 GameSize();
 };
 
 }  // namespace ct

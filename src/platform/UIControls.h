@@ -19,6 +19,10 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     bool pressed = false;  // held down by the pointer right now (the pressed look)
+    // The tint of the control's graphic: disabled, pressed or normal.
+    Color CurrentTint() const;
+    // Off, or on an inactive object: presses do nothing (and still stop at it).
+    bool AcceptsPress() const { return interactable && isActiveAndEnabled(); }
 };
 
 class Button : public Selectable {
@@ -38,16 +42,21 @@ public:
     bool isOn = false;
     Ref<ToggleGroup> group;
     Ref<GameObject> graphic;   // shown while on (the check mark)
-    std::vector<UiCall> onValueChanged;
+    std::vector<UiCall> onValueChanged;  // an authored call without an argument gets isOn
+    std::vector<std::function<void(bool)>> onValueChangedListeners;
+    void AddListener(std::function<void(bool)> f) { onValueChangedListeners.push_back(std::move(f)); }
+    // Shows the graphic while on; switching on tells the group. Calls go out on a change only.
     void SetIsOn(bool on);
-    void Click() { SetIsOn(group ? true : !isOn); }
+    // A completed press: flips, except that a toggle of a group that must keep one on stays on.
+    void Click();
     void Start() override;
 };
 
 class ToggleGroup : public Component {
 public:
     bool allowSwitchOff = false;
-    std::vector<Toggle*> Toggles() const;   // the toggles that name this group
+    std::vector<Toggle*> Toggles() const;   // the toggles that name this group, in tree order
+                                            // (inactive ones too: a closed settings panel)
     Toggle* FirstActiveToggle() const;
     void NotifyOn(Toggle* t);              // switches the others off
 };
@@ -66,12 +75,16 @@ public:
     bool vertical = true;
     float scrollSensitivity = 60;
     void ScrollBy(Vec2 canvasDelta);  // clamped to the content's extent
+    // Moves the content back inside the viewport (own rectangle) on the scrolling axes: content
+    // larger than the viewport covers it, smaller content sits at its top (or left) edge.
+    void Clamp();
 };
 
 // A keyframe animation clip: tracks of scale, alpha, position and active over time.
 struct AnimationKey {
     float time = 0;
     Vec3 value{};
+    int count = 3;  // how many of x, y, z the key gives (position keeps an unnamed z)
 };
 struct AnimationTrack {
     std::string target;        // child path, "" for the animated object itself
@@ -94,6 +107,10 @@ public:
     void Play(const std::string& name = "");
     void Stop();
     bool isPlaying() const { return playing_ != nullptr; }
+    bool IsPlaying(const std::string& name) const { return playing_ && playing_->name == name; }
+    float time() const { return time_; }
+    // Puts every track of a clip at time t (used by Play and the frame step; tests too).
+    void Sample(const std::string& name, float t);
     void Start() override;
     void Update() override;
 

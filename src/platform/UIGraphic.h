@@ -7,12 +7,15 @@
 namespace ct {
 
 class Draw2D;
+struct UiFrame;
 
 class UIGraphic : public Component {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
     virtual void DrawUI(Draw2D& draw) = 0;
+    // The same with the element's frame already known (the UI system's tree walk).
+    virtual void DrawAt(Draw2D& draw, const UiFrame& frame) = 0;
 };
 
 class Image : public UIGraphic {
@@ -21,6 +24,9 @@ public:
     float fillAmount = 1;       // horizontal fill from the left, 0 to 1
     bool preserveAspect = false;
     void DrawUI(Draw2D& draw) override;
+    void DrawAt(Draw2D& draw, const UiFrame& frame) override;
+    // `color`, tinted by the button or toggle on the same object when this is its graphic.
+    Color DrawColor() const;
 };
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
@@ -36,6 +42,7 @@ public:
     Text() { raycastTarget = false; }
     void SetText(std::string t) { text = std::move(t); }
     void DrawUI(Draw2D& draw) override;
+    void DrawAt(Draw2D& draw, const UiFrame& frame) override;
 };
 
 }  // namespace ct

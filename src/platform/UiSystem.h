@@ -10,6 +10,7 @@ namespace ct {
 class World;
 class Draw2D;
 class GameObject;
+class TextRenderer;
 
 struct UiSystem {
     static void ProcessPointer(World& world);
@@ -19,6 +20,11 @@ struct UiSystem {
     static GameObject* HitTest(World& world, Vec2 screenPoint);
     // Where a script's "click PATH" presses: the element's centre on screen.
     static std::optional<Vec2> ScreenCenterOf(const GameObject& element);
+    // The text renderer that UI texts draw with on this drawer (made on first use, remade when
+    // the drawer or its device changes).
+    static TextRenderer& TextRendererFor(Draw2D& draw);
+    // Forgets the pointer's press and drag (a scene change, a test).
+    static void ResetPointer();
 };
 
 }  // namespace ct
