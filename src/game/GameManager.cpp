@@ -1,0 +1,214 @@
+#include "game/GameManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+#include <system_error>
+
+#include "game/SaveFile.h"
+#include "platform/AdService.h"
+#include "platform/AudioSource.h"
+#include "platform/BuildSettings.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/DataDirectory.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/World.h"
+
+namespace ct {
+
+void GameManager::Register() {
+    ComponentRegistry::Instance()
+        .Add<GameManager>("GameManager")
+        .Field("TotalLevels", &GameManager::TotalLevels)
+        .Field("starsNeededToPlayLevel", &GameManager::starsNeededToPlayLevel)
+        .Field("maxPenaltyPoints", &GameManager::maxPenaltyPoints)
+        .Field("carsNeededToPassFor3Stars", &GameManager::carsNeededToPassFor3Stars)
+        .Field("maxCarTime", &GameManager::maxCarTime)
+        .Field("CarAutoBreakBrain", &GameManager::CarAutoBreakBrain)
+        .Field("RevivalHeart", &GameManager::RevivalHeart)
+        .Field("bonus_money_prefab", &GameManager::bonus_money_prefab)
+        .Field("CurrentSelectedMap", &GameManager::CurrentSelectedMap);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void GameManager::Awake() {
+    World& world = gameObject().world();
+    world.DontDestroyOnLoad(&gameObject());
+    world.SetTargetFrameRate(60);
+    AdService::Instance().Initialize(BuildSettings::Current().adAppId);
+
+    // First-run defaults. They reach the disk with the next flush of the store: a settings
+    // change or the clean exit.
+    Preferences& prefs = Preferences::Instance();
+    const std::pair<const char*, int> defaults[] = {
+        {"vibrations", 1}, {"sound", 1}, {"rate_game", 0}, {"music", 1}, {"show_final_message", 0}};
+    for (const auto& [key, value] : defaults)
+        if (!prefs.HasKey(key)) prefs.SetInt(key, value);
+
+    AudioListener::SetVolume(prefs.GetInt("sound") != 0 ? 1.0f : 0.0f);
+}
+
+void GameManager::Update() {
+    if (actualScene != currentScene) {
+        currentScene = actualScene;
+        OnSceneChange();
+    }
+    // A reload of the level scene takes the old map with it, which empties MapObject.
+    if (actualScene == "main" && !MapObject) ActivateSelectedMap();
+}
+
+void GameManager::ActivateSelectedMap() {
+    GameObject* maps = gameObject().world().Find("maps");
+    GameObject* map = maps ? maps->GetChild(CurrentSelectedMap) : nullptr;
+    if (!maps) {
+        LogLine("GameManager.Update() issue: ", "no active object \"maps\" in the scene");
+    } else if (!map) {
+        LogLine("GameManager.Update() issue: ", "\"maps\" has no child with index ", CurrentSelectedMap, " (it has ",
+                maps->childCount(), ")");
+    } else {
+        MapObject = Ref<GameObject>(map);
+    }
+    if (!MapObject) return;
+
+    MapObject->SetActive(true);
+    for (int i = 0; i < TotalLevels; ++i) {
+        GameObject* other = maps->GetChild(i);
+        if (other && other != MapObject.get()) other->SetActive(false);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Progress
+
+bool GameManager::playerHasUpgrade(const std::string& upgradeID) const {
+    return std::find(player_upgrades.begin(), player_upgrades.end(), upgradeID) != player_upgrades.end();
+}
+
+bool GameManager::playerHasCar(const std::string& carID) const {
+    return std::find(player_cars.begin(), player_cars.end(), carID) != player_cars.end();
+}
+
+void GameManager::AddUpgrade(const std::string& upgradeID) {
+    if (playerHasUpgrade(upgradeID)) {
+        LogLine("PROBLEM: TRYING TO ADD AN UPGRADE THAT THE PLAYER ALREADY HAS! OPERATION CANCELED!");
+        return;
+    }
+    player_upgrades.push_back(upgradeID);
+    SaveData();
+}
+
+void GameManager::AddCar(const std::string& carID) {
+    if (playerHasCar(carID)) {
+        LogLine("TRYING TO ADD A CAR THAT THE PLAYER ALREADY HAS!");
+        return;
+    }
+    player_cars.push_back(carID);
+    SaveData();
+}
+
+bool GameManager::canPlayLevel(int index) const {
+    if (index == 0) return true;
+    // Outside the stored records or the authored thresholds there is no level to open; this
+    // also keeps a save with more records than the tables from reading past them.
+    if (index < 0 || static_cast<size_t>(index) > levelData.size() ||
+        static_cast<size_t>(index) >= starsNeededToPlayLevel.size())
+        return false;
+    if (levelData[static_cast<size_t>(index - 1)].stars == 0) return false;
+    return GetAllPlayerStars() >= starsNeededToPlayLevel[static_cast<size_t>(index)];
+}
+
+int GameManager::GetAllPlayerStars() const {
+    return std::accumulate(levelData.begin(), levelData.end(), 0,
+                           [](int sum, const LevelData& level) { return sum + level.stars; });
+}
+
+void GameManager::LoadCars() { game_cars = Template::LoadAll("NewCars"); }
+
+// ---------------------------------------------------------------------------------------------
+// Save file
+
+std::string GameManager::SaveFilePath() { return DataDirectory::Instance().Path(SaveFile::kFileName); }
+
+bool GameManager::SaveData() {
+    SaveGameData data;
+    data.player_money = player_money;
+    data.player_diamonds = player_diamonds;
+    data.levelData = levelData;
+    data.player_upgrades = player_upgrades;
+    data.player_cars = player_cars;
+    return SaveFile::Write(SaveFilePath(), data);
+}
+
+int GameManager::LoadData() {
+    lastLevelToPlay = 0;
+    player_money = 0;
+    levelData.clear();
+    player_upgrades.clear();
+    player_cars.clear();
+    Preferences::Instance().SetFloat("video_ads_timer", 0.0f);
+    LogLine("Loading data...");
+    levelData.resize(static_cast<size_t>(std::max(TotalLevels, 0)));
+
+    const std::string path = SaveFilePath();
+    SaveFile::ReadResult read = SaveFile::Read(path);
+    if (read.status == SaveFile::Status::Loaded) {
+        player_money = read.data.player_money;
+        player_diamonds = read.data.player_diamonds;
+        if (read.data.levelData) levelData = std::move(*read.data.levelData);
+        if (read.data.player_upgrades) player_upgrades = std::move(*read.data.player_upgrades);
+        if (read.data.player_cars) player_cars = std::move(*read.data.player_cars);
+        while (levelData.size() < static_cast<size_t>(std::max(TotalLevels, 0))) levelData.emplace_back();
+
+        // The selection starts on the last level of the unbroken run of open levels.
+        CurrentSelectedMap = static_cast<int>(levelData.size()) - 1;
+        for (int i = 0; i < static_cast<int>(levelData.size()); ++i) {
+            if (!canPlayLevel(i)) {
+                CurrentSelectedMap = i - 1;
+                break;
+            }
+        }
+        return 1;
+    }
+
+    if (read.status == SaveFile::Status::Missing) {
+        LogLine("No save file found: ", read.error);
+    } else {
+        // Never write over a save we could not read: the next SaveData would destroy whatever
+        // progress is still in it. Keep it beside the new one for a look later.
+        const std::string aside = path + ".bad";
+        std::error_code ec;
+        std::filesystem::rename(path, aside, ec);
+        if (ec)
+            LogLine("Save file ", path, " is damaged (", read.error, ") and could not be moved aside: ", ec.message(),
+                    "; starting without a save");
+        else
+            LogLine("Save file ", path, " is damaged (", read.error, "); kept as ", aside,
+                    ", starting without a save");
+    }
+    CurrentSelectedMap = 0;
+    player_cars.insert(player_cars.end(), {"car_01", "car_03", "car_10"});
+    return -1;
+}
+
+void GameManager::DeleteData() {
+    std::error_code ec;
+    std::filesystem::remove(SaveFilePath(), ec);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes and revival
+
+void GameManager::OnSceneChange() {
+    // The menu and level preparations come with the scene flow.
+}
+
+Routine GameManager::RemoveRevivalTransition() {
+    co_await WaitSeconds{0.5};
+    LogLine("Revival is no longer in transition!");
+    isRevivalUpgradeInTransition = false;
+}
+
+}  // namespace ct

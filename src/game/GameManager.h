@@ -1,0 +1,99 @@
+#pragma once
+// The game manager: the one component that lives for the whole run. It holds the player's
+// progress and the authored tables of every level, answers the progress queries the rest of the
+// game asks, reads and writes the save file, notices scene changes and, in the level scene,
+// switches on the map of the selected level. Everyone finds it on the scene object
+// "GameManager", which the loading scene carries and which survives every scene change.
+#include <string>
+#include <vector>
+
+#include "game/SaveGameData.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Routine.h"
+#include "platform/Template.h"
+
+namespace ct {
+
+class IngameInterface;
+
+class GameManager : public Component {
+public:
+    static constexpr const char* kObjectName = "GameManager";
+
+    // Registers the component and its authored fields.
+    static void Register();
+
+    // ---- Fields, in the order the rest of the game knows them ----
+    int player_money = 0;
+    int player_diamonds = 0;
+    std::vector<LevelData> levelData;             // index 0 is level 1
+    std::vector<int> starsNeededToPlayLevel;      // per level: star total that opens it (index 0 unread)
+    int lastLevelToPlay = 0;                      // the level that ended last; nothing reads it
+    std::vector<std::string> player_upgrades;
+    std::vector<std::string> player_cars;         // car ids = car template names
+    Ref<GameObject> MapObject;                    // the selected level's map while "main" is up
+    int TotalLevels = 2;
+    int CurrentSelectedMap = 0;                   // selected level; also its map's index under "maps"
+    int maxPenaltyPoints = 0;
+    std::vector<int> carsNeededToPassFor3Stars;
+    std::vector<float> maxCarTime;                // seconds before a car's first waiting penalty
+    TemplateRef CarAutoBreakBrain;
+    std::vector<TemplateRef> game_cars;           // every template of "NewCars"
+
+private:
+    Ref<IngameInterface> IGI;                     // the level HUD on "Canvas"
+
+public:
+    bool isEndingGame = false;
+    std::string currentScene;                     // the scene the handler last handled
+    std::string actualScene = "gameload";         // the scene that is active
+    bool isRevivalUpgradeEnabled = false;
+    bool isRevivalUpgradeInTransition = false;
+    TemplateRef RevivalHeart;
+    TemplateRef bonus_money_prefab;
+    bool canPlayerRevive = true;
+    bool isPlayerInRevivePopUp = false;
+    int reviveState = 0;                          // 0 none yet, 1 diamonds, 2 rewarded ad, -1 no revive
+    bool goToCarsMarket = false;
+
+    // ---- Lifecycle ----
+    void Awake() override;
+    void Update() override;
+
+    // ---- Progress queries ----
+    bool playerHasUpgrade(const std::string& upgradeID) const;
+    bool playerHasCar(const std::string& carID) const;
+    void AddUpgrade(const std::string& upgradeID);
+    void AddCar(const std::string& carID);
+    bool canPlayLevel(int index) const;
+    int GetAllPlayerStars() const;
+
+    // Fills game_cars with every template of the resource folder "NewCars".
+    void LoadCars();
+
+    // ---- Save file ----
+    // Writes the progress to the save file. Returns false (logged) when the write failed; the
+    // old file is then still whole.
+    bool SaveData();
+    // Reads the save file: 1 when a save was read, -1 for a first start (no save, or a damaged
+    // one, which is kept aside as gamedata.gd.bad).
+    int LoadData();
+    // Removes the save file when there is one.
+    void DeleteData();
+    // The save file in the data directory.
+    static std::string SaveFilePath();
+
+    // ---- Scenes ----
+    // Prepares the scene that just arrived (run by the frame step when actualScene changed).
+    void OnSceneChange();
+
+    // ---- Revival upgrade ----
+    // Closes the 0.5 s window after the revival protection absorbed a crash.
+    Routine RemoveRevivalTransition();
+
+private:
+    void ActivateSelectedMap();
+};
+
+}  // namespace ct

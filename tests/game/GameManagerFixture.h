@@ -1,0 +1,66 @@
+#pragma once
+// A game manager on its own scene object, with the data directory and the preferences store
+// pointed at a fresh temporary directory and the log captured.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "game/GameManager.h"
+#include "game/SaveFile.h"
+#include "platform/DataDirectory.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/World.h"
+#include "support/TempAssets.h"
+
+namespace ct::test {
+
+class GameManagerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameManager::Register();
+        previousData_ = DataDirectory::Instance();
+        DataDirectory::Instance() = DataDirectory(data.str());
+        Preferences::Instance().SetDirectory(data.str());
+        Preferences::Instance().DeleteAll();
+        Log::SetEchoToStderr(false);
+        Log::StartCapture();
+    }
+    void TearDown() override {
+        Log::StopCapture();
+        Log::SetEchoToStderr(true);
+        Preferences::Instance().DeleteAll();
+        Preferences::Instance().SetDirectory({});
+        DataDirectory::Instance() = previousData_;
+    }
+
+    // A fresh game manager; its creation step runs here.
+    GameManager* MakeManager(const std::string& objectName = "GameManager") {
+        return world.CreateObject(objectName)->AddComponent<GameManager>();
+    }
+
+    std::string SavePath() const { return (data.path() / SaveFile::kFileName).string(); }
+    std::string ReadBytes(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void WriteBytes(const std::string& path, const std::string& bytes) const {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    int CountLogLines(const std::string& fragment) const {
+        int n = 0;
+        for (const std::string& line : Log::Captured()) n += line.find(fragment) != std::string::npos;
+        return n;
+    }
+
+    TempDir data;
+    World world;
+
+private:
+    DataDirectory previousData_;
+};
+
+}  // namespace ct::test
