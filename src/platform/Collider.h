@@ -2,6 +2,9 @@
 // Box colliders. A collider attaches to the nearest Rigidbody on its object or above it, or
 // to a static body of its own when there is none. Size, offset and the trigger flag may change
 // at run time (the change reaches Box2D after the current physics step).
+#include <cstdint>
+#include <vector>
+
 #include "Component.h"
 #include "Math.h"
 
@@ -26,6 +29,8 @@ public:
     // Physics-world bookkeeping.
     void* fixtureHandle = nullptr;
     bool dirty = true;
+    uint64_t physicsId = 0;               // creation order while registered; 0 = not registered
+    Rigidbody* attachedBody = nullptr;    // the body the fixture sits on (nullptr: static of its own)
 
 protected:
     bool isTrigger_ = false;

@@ -27,6 +27,8 @@ struct Physics {
     static std::vector<Collider*> OverlapPoint(Vec2 point, int layerMask);
     // Which layers meet (the one table of the game): PhysicsLayers.cpp.
     static bool LayersMeet(int layerA, int layerB);
+    // The bit set of layers that `layer` meets (0 for a layer outside the table).
+    static int LayerCollisionMask(int layer);
 };
 
 }  // namespace ct

@@ -2,6 +2,8 @@
 // A 2D rigid body (Box2D behind it). Moving objects are dynamic bodies with gravity 0 and
 // sleeping off; code moves them by their transform and the engine copies transforms into the
 // bodies before each step and dynamic bodies back into transforms after it.
+#include <cstdint>
+
 #include "Component.h"
 #include "Math.h"
 
@@ -11,6 +13,7 @@ enum class BodyType { Dynamic, Kinematic, Static };
 
 class Rigidbody : public Component {
 public:
+    ~Rigidbody() override;
     BodyType bodyType = BodyType::Dynamic;
     float mass = 1;
     float linearDamping = 5;
@@ -28,6 +31,7 @@ public:
     void OnDisable() override;
 
     void* bodyHandle = nullptr;  // physics-world bookkeeping
+    uint64_t physicsId = 0;      // creation order while registered; 0 = not registered
 };
 
 }  // namespace ct
