@@ -200,6 +200,9 @@ void RenderSystem::Render(World& world) {
     if (!device_->IsOpen()) return;
     const Vec2 size = device_->GameSize();
     Camera::SetScreenSize(size);
+    const double now = world.time().time();
+    auto due = [now](const Screenshot& shot) { return !shot.taken && now + GameTime::kEpsilon >= shot.gameTime; };
+    if (drawOnlyScreenshotFrames_ && device_->IsHeadless() && std::none_of(shots_.begin(), shots_.end(), due)) return;
 
     Camera* camera = Camera::MainOf(world);
     device_->BeginFrame(camera ? camera->backgroundColor : kNoCameraBackground);
@@ -215,9 +218,8 @@ void RenderSystem::Render(World& world) {
     UiSystem::Draw(world, *draw_);
     if (AdService::Instance().IsShowing()) DrawAdPlaceholder(*draw_, text_, size);
 
-    const double now = world.time().time();
     for (Screenshot& shot : shots_) {
-        if (shot.taken || now + GameTime::kEpsilon < shot.gameTime) continue;
+        if (!due(shot)) continue;
         shot.taken = true;
         if (device_->SaveScreenshot(shot.file)) LogLine("Screenshot saved: ", shot.file);
     }

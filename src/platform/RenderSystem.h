@@ -27,6 +27,9 @@ public:
     void PlatformEvents(World& world) override;  // window events (resize, F11, close)
 
     void AddScreenshot(double gameTime, std::string file);
+    // Headless runs may draw only the frames a screenshot saves (drawing is most of a headless
+    // frame's cost). Off by default: every frame is drawn.
+    void SetDrawOnlyScreenshotFrames(bool on) { drawOnlyScreenshotFrames_ = on; }
     bool quitRequested() const { return quit_; }
     RenderDevice& device();
     Draw2D& draw();
@@ -39,6 +42,7 @@ private:
     std::unique_ptr<TextRenderer> text_;  // the ad placeholder's lines
     std::vector<Screenshot> shots_;
     bool quit_ = false;
+    bool drawOnlyScreenshotFrames_ = false;
 };
 
 }  // namespace ct
