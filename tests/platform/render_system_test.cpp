@@ -154,13 +154,17 @@ TEST_F(RenderSystemTest, DrawsInSortingOrderThenSceneOrderAndSkipsWhatIsOff) {
 TEST_F(RenderSystemTest, WithoutACameraTheFrameIsBlackAndLaterScreenshotsWaitForTheirTime) {
     camera->gameObject().SetActive(false);
     testing::ScopedTempDir dir;
-    renderer->AddScreenshot(0.05, dir.File("late.png"));  // game time 0.05 = the third frame
-    world.RunFrame(1.0 / 60);
-    world.RunFrame(1.0 / 60);
-    EXPECT_FALSE(dir.Exists("late.png"));
-    world.RunFrame(1.0 / 60);
-    EXPECT_TRUE(dir.Exists("late.png"));
-    EXPECT_COLOR(Pixel(270, 480), (Color{0, 0, 0}));
+    for (bool drawOnlyScreenshotFrames : {false, true}) {
+        renderer->SetDrawOnlyScreenshotFrames(drawOnlyScreenshotFrames);
+        const std::string name = drawOnlyScreenshotFrames ? "only.png" : "every.png";
+        renderer->AddScreenshot(world.time().time() + 0.05, dir.File(name));  // three frames on
+        world.RunFrame(1.0 / 60);
+        world.RunFrame(1.0 / 60);
+        EXPECT_FALSE(dir.Exists(name));
+        world.RunFrame(1.0 / 60);
+        EXPECT_TRUE(dir.Exists(name)) << name;
+        EXPECT_COLOR(Pixel(270, 480), (Color{0, 0, 0}));
+    }
 }
 
 TEST_F(RenderSystemTest, AdPlaceholderCoversTheGameAndItsCloseButtonTakesThePress) {
