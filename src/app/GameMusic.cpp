@@ -1,0 +1,34 @@
+#include "app/GameMusic.h"
+
+#include "platform/AudioSource.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/SoundBank.h"
+
+namespace ct {
+
+void GameMusic::Register() {
+    ComponentRegistry::Instance().Add<GameMusic>("GameMusic").Field("songs", &GameMusic::songs);
+}
+
+void GameMusic::Start() {
+    AudioSource* source = GetComponent<AudioSource>();
+    if (!source) {
+        LogLine("GameMusic on ", gameObject().Path(), ": no sound source to play on");
+        return;
+    }
+    const std::vector<std::string>& choices = songs.empty() ? SoundBank::SongNames() : songs;
+    if (choices.empty()) {
+        LogLine("GameMusic on ", gameObject().Path(), ": no songs to play");
+        return;
+    }
+    source->clip = choices[static_cast<size_t>(Random::Range(0, static_cast<int>(choices.size())))];
+    source->loop = true;
+    // Silenced before it starts, so not even the first moment of the song is heard.
+    if (Preferences::Instance().GetInt("music") == 0) source->SetVolume(0);
+    source->Play();
+}
+
+}  // namespace ct
