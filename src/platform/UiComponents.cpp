@@ -37,6 +37,10 @@ void SelectableFields(ComponentRegistry::Builder<T>& b) {
 }  // namespace
 
 void RegisterUiComponents() {
+    // Once: registering a type again would replace the type record that live components name.
+    static bool done = false;
+    if (done) return;
+    done = true;
     auto& reg = ComponentRegistry::Instance();
     reg.Add<RectTransform>("RectTransform")
         .Field("anchorMin", &RectTransform::anchorMin)

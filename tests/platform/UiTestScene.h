@@ -18,11 +18,7 @@ namespace ct::test {
 class UiSceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        static bool registered = false;
-        if (!registered) {
-            RegisterUiComponents();
-            registered = true;
-        }
+        RegisterUiComponents();
         Log::SetEchoToStderr(false);
         Canvas::SetGameSize({540, 960});  // 0.75 pixels per canvas unit
         Input::Reset();
