@@ -5,6 +5,7 @@
 #include <numeric>
 #include <system_error>
 
+#include "app/AndroidVibration.h"
 #include "game/SaveFile.h"
 #include "platform/AdService.h"
 #include "platform/AudioSource.h"
@@ -49,6 +50,7 @@ void GameManager::Awake() {
         if (!prefs.HasKey(key)) prefs.SetInt(key, value);
 
     AudioListener::SetVolume(prefs.GetInt("sound") != 0 ? 1.0f : 0.0f);
+    AndroidVibration::vibrations_disabled = prefs.GetInt("vibrations") == 0;
 }
 
 void GameManager::Update() {

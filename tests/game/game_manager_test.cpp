@@ -2,6 +2,7 @@
 // switching on the selected map in the level scene, the revival window and the car templates.
 #include <gtest/gtest.h>
 
+#include "app/AndroidVibration.h"
 #include "game/GameManagerFixture.h"
 #include "platform/AdService.h"
 #include "platform/AudioSource.h"
@@ -88,6 +89,7 @@ TEST_F(GameManagerTest, CreationWritesOnlyMissingDefaultsWithoutFlushing) {
     }
     EXPECT_FALSE(std::filesystem::exists(data.path() / Preferences::kFileName));
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 1.0f);
+    EXPECT_FALSE(AndroidVibration::vibrations_disabled);
 
     prefs.DeleteAll();
     prefs.SetInt("vibrations", 0);
@@ -102,7 +104,9 @@ TEST_F(GameManagerTest, CreationWritesOnlyMissingDefaultsWithoutFlushing) {
     EXPECT_EQ(prefs.GetInt("music"), 0);
     EXPECT_EQ(prefs.GetInt("show_final_message"), -1);
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.0f);
+    EXPECT_TRUE(AndroidVibration::vibrations_disabled);
     AudioListener::SetVolume(1.0f);
+    AndroidVibration::vibrations_disabled = false;
 }
 
 TEST_F(GameManagerTest, CreationKeepsTheManagerAndSetsUpTheRun) {
