@@ -36,7 +36,10 @@ void AndroidVibration::Initialise() {
 
 bool AndroidVibration::CanVibrate() {
     // Older devices have a vibrator but not the effects we build, so they stay still.
-    return !vibrations_disabled && s_UseModernAPI && s_Vibrator && s_VibrationEffectClass;
+    if (vibrations_disabled || !s_UseModernAPI || !s_Vibrator || !s_VibrationEffectClass) return false;
+    // The handle is kept from the set-up; a device swapped out since then (tests do that) is
+    // gone, and calling it would touch freed memory.
+    return s_Vibrator == &VibratorDevice::Current();
 }
 
 void AndroidVibration::CreateOneShot(int64_t duration, int amplitude) {

@@ -129,5 +129,20 @@ TEST_F(AndroidVibrationTest, ASecondSetUpForgetsTheEarlierPhone) {
     EXPECT_TRUE(phone.requests.empty());
 }
 
+TEST_F(AndroidVibrationTest, APhoneSwappedOutWithoutANewSetUpIsNeverCalled) {
+    Phone({.apiLevel = 30});
+    // The old phone is destroyed here; the wrapper must not reach through its stale handle,
+    // nor hand the request to a device it never set up.
+    auto other = std::make_unique<RecordingVibrator>(RecordingVibrator::Traits{.apiLevel = 30});
+    RecordingVibrator& newPhone = *other;
+    VibratorDevice::SetCurrent(std::move(other));
+    PlayTheGamesRequests();
+    EXPECT_TRUE(newPhone.requests.empty());
+
+    AndroidVibration::Initialise();
+    AndroidVibration::CreateOneShot(50, 5);
+    EXPECT_EQ(newPhone.requests, (std::vector<VibrationRequest>{OneShot{50, 5}}));
+}
+
 }  // namespace
 }  // namespace ct
