@@ -15,6 +15,8 @@
 #include "platform/InputScript.h"
 #include "platform/InputSystem.h"
 #include "platform/Log.h"
+#include "platform/PlatformComponents.h"
+#include "platform/Template.h"
 #include "platform/RenderDevice.h"
 #include "platform/RenderSystem.h"
 #include "platform/RewardedAd.h"
@@ -202,6 +204,32 @@ TEST_F(RenderSystemTest, AdPlaceholderCoversTheGameAndItsCloseButtonTakesThePres
     EXPECT_FALSE(ads.IsShowing());
     world.RemoveSystem(&script);
     world.RemoveSystem(&input);
+}
+
+TEST_F(RenderSystemTest, SpriteRenderersAndCamerasComeFromAuthoredFields) {
+    RegisterRenderComponents();
+    TemplateRef t = Template::FromJson("car", ParseJsonText(R"({"name": "car", "components": [
+        {"type": "SpriteRenderer", "sprite": "sprites/ui/white.svg", "color": "#ff000080",
+         "sortingOrder": 3, "flipX": true},
+        {"type": "Camera", "orthographicSize": 4, "backgroundColor": [0, 0, 1, 1]}]})", "car.json"));
+    GameObject* car = Instantiate(t);
+    auto* s = car->GetComponent<SpriteRenderer>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->sprite, SpriteCache::Get("sprites/ui/white.svg"));
+    EXPECT_NEAR(s->color.a, 0.5f, 0.01f);
+    EXPECT_EQ(s->sortingOrder, 3);
+    EXPECT_TRUE(s->flipX);
+    auto* c = car->GetComponent<Camera>();
+    EXPECT_FLOAT_EQ(c->orthographicSize, 4);
+    EXPECT_EQ(c->backgroundColor, (Color{0, 0, 1, 1}));
+
+    try {
+        Instantiate(Template::FromJson("bad", ParseJsonText(
+            R"({"components": [{"type": "SpriteRenderer", "sprite": 7}]})", "bad.json")));
+        ADD_FAILURE() << "a number is not a sprite";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("expected a sprite path"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace
