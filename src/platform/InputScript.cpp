@@ -13,10 +13,6 @@
 
 namespace ct {
 
-// Until the UI layer is linked in, nothing has a place on screen. Its own definition replaces
-// this one.
-__attribute__((weak)) std::optional<Vec2> UiSystem::ScreenCenterOf(const GameObject&) { return std::nullopt; }
-
 namespace {
 
 // The UI is authored on a 720 x 1280 canvas; scripts give screen points in its pixels.

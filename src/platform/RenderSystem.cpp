@@ -19,9 +19,6 @@
 
 namespace ct {
 
-// Until the UI layer is linked in, frames have no canvas. Its own definition replaces this one.
-__attribute__((weak)) void UiSystem::Draw(World&, Draw2D&) {}
-
 namespace {
 
 constexpr Color kNoCameraBackground{0, 0, 0, 1};
