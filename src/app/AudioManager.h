@@ -36,10 +36,10 @@ public:
     // The same on another source (the exit area plays its bonus on its own source).
     void PlayAudio(const std::string& audio, float volume, AudioSource& target);
 
+private:
     // The clip a sound name plays, or nullptr for a name that plays nothing.
     const std::string* ClipFor(const std::string& audio) const;
 
-private:
     Ref<AudioSource> source;
 };
 
