@@ -327,6 +327,20 @@ TEST_F(PhysicsTest, ChildCollidersFollowTheirCarsTransform) {
     EXPECT_EQ(car.body->attachedRigidbody(), car.rb);
 }
 
+TEST_F(PhysicsTest, BodyUnderAMovingParentFollowsTheParentsMove) {
+    // Only the parent's transform changes; the body's own object keeps its local values.
+    GameObject* map = world.CreateObject("map");
+    Car car = MakeCar("car", {0, 0});
+    car.root->SetParent(map);
+    GameObject* area = Area("zone", {3, 0}, {0.5f, 0.5f});
+    Listen(area, "area");
+    Frames();
+    map->SetPosition({{3, 0}});
+    Frames();
+    EXPECT_EQ(Take(), (Log{"area:enter:car.body"}));
+    EXPECT_NEAR(car.root->position().x, 3, 1e-4f) << "the copy back keeps the world position";
+}
+
 TEST_F(PhysicsTest, ForceAtAPointPushesADynamicBodyAndItsObject) {
     Car car = MakeCar("car", {0, 0});
     car.sensor->gameObject().SetActive(false);
