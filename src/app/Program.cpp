@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/AndroidVibration.h"
 #include "app/GameComponents.h"
+#include "game/GameManager.h"
+#include "game/SaveFile.h"
 #include "platform/AdService.h"
 #include "platform/CommandLine.h"
 #include "platform/DataDirectory.h"
@@ -15,6 +18,8 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
+#include "platform/Template.h"
+#include "platform/UrlOpener.h"
 
 namespace ct {
 namespace {
@@ -30,10 +35,29 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return text;
 }
 
-// The first scene. "main:K" opens level K with the save as it is.
-void StartScene(Engine& engine, const Options& options) {
+// The first scene. "menu" and "main:K" (level K, with the save as it is) get the game manager
+// that the loading scene would have woken: its template, with the save and the car templates.
+// Returns an error line for a level that does not exist.
+std::optional<std::string> StartScene(Engine& engine, const Options& options) {
     World& world = engine.world();
-    world.scenes().LoadSceneNow(options.startScene);
+    const std::string& scene = options.startScene;
+    if (scene == "menu" || scene == "main") {
+        GameObject* holder = Instantiate(Template::Load("prefabs/GameManager"));
+        auto* gm = holder->GetComponent<GameManager>();
+        gm->LoadData();
+        if (scene == "main") {
+            if (options.startLevel < 1 || options.startLevel > gm->TotalLevels)
+                return "crosstown: --start main:" + std::to_string(options.startLevel) + ": there are levels 1 to " +
+                       std::to_string(gm->TotalLevels);
+            gm->CurrentSelectedMap = options.startLevel - 1;
+        }
+        gm->LoadCars();
+        world.scenes().LoadSceneNow(scene);
+        gm->actualScene = scene;
+        return std::nullopt;
+    }
+    world.scenes().LoadSceneNow(scene);
+    return std::nullopt;
 }
 
 int Run(const Options& options) {
@@ -48,6 +72,12 @@ int Run(const Options& options) {
     Preferences::Instance().SetDirectory(data.Root());
     Preferences::Instance().Load();
     AdService::Instance().SetMode(options.ads);
+    if (options.headless) {
+        // Nobody is there to close an ad or look at a browser: ads close themselves when
+        // their countdown ends, and links are only recorded.
+        AdService::Instance().SetAutoClose(true);
+        UrlOpener::SetRecording(true);
+    }
 
     if (!options.eventsFile.empty() && !EventLog::Open(options.eventsFile)) {
         std::fprintf(stderr, "crosstown: --events: cannot write '%s'\n", options.eventsFile.c_str());
@@ -69,6 +99,13 @@ int Run(const Options& options) {
     }
 
     RegisterAllComponents();
+    AndroidVibration::Initialise();
+    if (!options.dumpSaveFile.empty()) {
+        std::string problem = DumpSaveFile(options.dumpSaveFile, std::cout);
+        if (problem.empty()) return 0;
+        std::fprintf(stderr, "crosstown: --dump-save: %s\n", problem.c_str());
+        return 1;
+    }
     EngineOptions engineOptions;
     engineOptions.headless = options.headless;
     int status = 0;
@@ -79,8 +116,12 @@ int Run(const Options& options) {
         engine.world().scenes().AddSceneActivatedListener(
             [](const std::string& name) { EventLog::Emit("scene", {{"name", name}}); });
         try {
-            StartScene(engine, options);
-            engine.Run(options.runFor);
+            if (auto problem = StartScene(engine, options)) {
+                std::fprintf(stderr, "%s\n", problem->c_str());
+                status = 2;
+            } else {
+                engine.Run(options.runFor);
+            }
         } catch (const DataError& e) {
             std::fprintf(stderr, "%s\n", e.what());
             Log::Write(e.what());

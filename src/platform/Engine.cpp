@@ -7,16 +7,12 @@
 #include "AdService.h"
 #include "AudioDevice.h"
 #include "InputScript.h"
+#include "InputSystem.h"
 #include "Log.h"
 #include "PhysicsWorld.h"
 #include "RenderSystem.h"
 #include "UiSystem.h"
 
-// The input system lands separately; until then frames run without gathering input.
-#if __has_include("InputSystem.h")
-#include "InputSystem.h"
-#define CROSSTOWN_HAVE_INPUT_SYSTEM 1
-#endif
 
 namespace ct {
 namespace {
@@ -37,23 +33,34 @@ public:
 
 Engine::Engine(const EngineOptions& options) : options_(options) {
     world_ = std::make_unique<World>();
-#ifdef CROSSTOWN_HAVE_INPUT_SYSTEM
     input_ = std::make_unique<InputSystem>();
-#else
-    input_ = std::make_unique<FrameSystem>();
-#endif
     physics_ = std::make_unique<PhysicsWorld>(*world_);
     ui_ = std::make_unique<UiPointerSystem>();
     ads_ = std::make_unique<AdSystem>();
     world_->SetService<PhysicsWorld>(physics_.get());
     if (options.render) {
         render_ = std::make_unique<RenderSystem>(options.headless, options.width, options.height);
+        // Headless frames are only drawn when a screenshot wants them: drawing in software costs
+        // far more than simulating.
+        if (options.headless) render_->SetDrawOnlyScreenshotFrames(true);
         world_->SetService<RenderSystem>(render_.get());
     }
     if (options.audio) AudioDevice::Instance().Open(options.headless);
-    // The order of the systems is the order of their turns within each phase.
+    InstallSystems();
+}
+
+void Engine::InstallSystems() {
+    for (FrameSystem* s : {input_.get(), static_cast<FrameSystem*>(script_.get()),
+                           static_cast<FrameSystem*>(render_.get()), ads_.get(), ui_.get(),
+                           static_cast<FrameSystem*>(physics_.get())})
+        if (s) world_->RemoveSystem(s);
+    // The order of the systems is the order of their turns within each phase: the input is
+    // gathered first (and closed at render), scripted presses join it, the window's events and
+    // the ad placeholder's close button come next (an ad hides presses from the game), then ad
+    // callbacks, then the UI sees the pointer, then physics.
     world_->AddSystem(input_.get());
-    if (render_) world_->AddSystem(render_.get());  // pumps window events into Input
+    if (script_) world_->AddSystem(script_.get());
+    if (render_) world_->AddSystem(render_.get());
     world_->AddSystem(ads_.get());
     world_->AddSystem(ui_.get());
     world_->AddSystem(physics_.get());
@@ -70,15 +77,7 @@ Engine::~Engine() {
 void Engine::SetScript(std::unique_ptr<InputScript> script) {
     if (script_) world_->RemoveSystem(script_.get());
     script_ = std::move(script);
-    if (!script_) return;
-    // After the input gathering and the window events, before the UI sees the pointer.
-    world_->RemoveSystem(ads_.get());
-    world_->RemoveSystem(ui_.get());
-    world_->RemoveSystem(physics_.get());
-    world_->AddSystem(script_.get());
-    world_->AddSystem(ads_.get());
-    world_->AddSystem(ui_.get());
-    world_->AddSystem(physics_.get());
+    InstallSystems();
 }
 
 void Engine::AddScreenshot(double gameTime, std::string file) {

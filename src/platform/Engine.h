@@ -43,6 +43,7 @@ public:
     void AddScreenshot(double gameTime, std::string file);
 
 private:
+    void InstallSystems();
     EngineOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<PhysicsWorld> physics_;

@@ -57,9 +57,10 @@ RoutineState* RoutineScheduler::Start(Component* owner, Routine routine) {
     order_.push_back(s);
     owner->routines_.push_back(s);
     ++live_;
-    Resume(s);  // the first step runs at once
-    // The handle is only useful while the routine lives.
-    return s->IsAlive() ? s : nullptr;
+    // The first step runs at once; a routine that ends (or is stopped) in it is gone after.
+    Ref<RoutineState> alive(s);
+    Resume(s);
+    return alive.get();
 }
 
 void RoutineScheduler::Resume(RoutineState* s) {

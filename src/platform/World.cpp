@@ -150,22 +150,36 @@ void World::AdoptTrees(std::vector<std::unique_ptr<GameObject>> objects, const s
 }
 
 void World::OnActiveChanged(GameObject* o) {
-    bool should = o->inWorld_ && o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
-    if (should != o->activeInHierarchy_) {
-        o->activeInHierarchy_ = should;
-        std::vector<Component*> comps;
-        for (auto& c : o->components_) comps.push_back(c.get());
-        for (Component* c : comps) {
-            if (!o->IsAlive()) return;
-            if (should && o->activeInHierarchy_)
-                Wake(c);
-            else if (!should)
-                Sleep(c);
+    // First every flag of the branch, then the components: an Awake in a map that was just
+    // switched on must already find the map's children by name.
+    std::vector<Ref<GameObject>> woken, slept;
+    std::vector<GameObject*> stack{o};
+    while (!stack.empty()) {
+        GameObject* x = stack.back();
+        stack.pop_back();
+        bool should = x->inWorld_ && x->activeSelf_ && (!x->parent_ || x->parent_->activeInHierarchy_);
+        if (should != x->activeInHierarchy_) {
+            x->activeInHierarchy_ = should;
+            (should ? woken : slept).emplace_back(x);
+        } else if (x != o) {
+            continue;  // nothing changes below an unchanged object
         }
+        for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it) stack.push_back(*it);
     }
-    std::vector<Ref<GameObject>> children(o->children_.begin(), o->children_.end());
-    for (auto& child : children)
-        if (child && child->parent_ == o) OnActiveChanged(child.get());
+    for (auto& x : slept) {
+        if (!x) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : x->components_) comps.emplace_back(c.get());
+        for (auto& c : comps)
+            if (c && x && !x->activeInHierarchy_) Sleep(c.get());
+    }
+    for (auto& x : woken) {
+        if (!x) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : x->components_) comps.emplace_back(c.get());
+        for (auto& c : comps)
+            if (c && x && x->activeInHierarchy_) Wake(c.get());
+    }
 }
 
 void World::Wake(Component* c) {

@@ -1,0 +1,100 @@
+// The program as a player or a tool runs it: its command line, its exit status, its output.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/TempAssets.h"
+
+namespace ct {
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+RunResult RunCrosstown(const std::string& args) {
+    std::string cmd = std::string(CROSSTOWN_BINARY) + " " + args + " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+int LineCount(const std::string& s) {
+    int lines = 0;
+    for (char c : s) lines += c == '\n';
+    return lines;
+}
+
+TEST(Program, BadArgumentsAreOneLineNamingThemAndExitTwo) {
+    struct Case {
+        const char* args;
+        const char* mentions;
+    } cases[] = {
+        {"--bogus", "--bogus"},
+        {"--seed abc", "--seed"},
+        {"--start nowhere", "--start"},
+        {"--run-for -3", "--run-for"},
+        {"--screenshot 3:shot.bmp", "--screenshot"},
+        {"--ads sometimes", "--ads"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunCrosstown(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(LineCount(r.output), 1) << c.args << ": " << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+    }
+}
+
+TEST(Program, HelpAndVersion) {
+    RunResult help = RunCrosstown("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+    RunResult version = RunCrosstown("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_NE(version.output.find("crosstown"), std::string::npos);
+}
+
+TEST(Program, HeadlessRunOfTheFirstSceneEndsCleanly) {
+    test::TempDir data;
+    RunResult r = RunCrosstown("--headless --run-for 5 --seed 1 --data-dir " + data.str());
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::ifstream log(data.path() / "log.txt");
+    EXPECT_TRUE(log.good()) << "the log file is written in the data directory";
+}
+
+TEST(Program, MalformedDataIsOneClearErrorAndExitOne) {
+    test::TempDir data;
+    test::TempDir assets;
+    {
+        std::filesystem::create_directories(assets.path() / "scenes");
+        std::ofstream(assets.path() / "scenes" / "splash.json")
+            << R"({"objects": [{"name": "x", "components": [{"type": "Camera", "orthographicSize": "big"}]}]})";
+    }
+    std::string cmd = "CROSSTOWN_ASSETS=" + assets.str() + " " + std::string(CROSSTOWN_BINARY) +
+                      " --headless --run-for 1 --data-dir " + data.str() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int raw = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_NE(out.find("assets/scenes/splash.json: objects[0].components[0].orthographicSize: expected a number"),
+              std::string::npos)
+        << out;
+}
+
+}  // namespace
+}  // namespace ct
