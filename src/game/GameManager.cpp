@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/World.h"
+#include "traffic/SpawnCars.h"
 
 namespace ct {
 
@@ -76,6 +77,10 @@ void GameManager::ActivateSelectedMap() {
     if (!MapObject) return;
 
     MapObject->SetActive(true);
+    if (auto* spawner = MapObject->GetComponent<SpawnCars>())
+        spawner->canSpawnCars = true;
+    else
+        LogLine("GameManager.Update() issue: map \"", MapObject->name(), "\" has no SpawnCars; no cars will come");
     for (int i = 0; i < TotalLevels; ++i) {
         GameObject* other = maps->GetChild(i);
         if (other && other != MapObject.get()) other->SetActive(false);

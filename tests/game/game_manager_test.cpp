@@ -8,6 +8,7 @@
 #include "platform/AudioSource.h"
 #include "platform/BuildSettings.h"
 #include "platform/SceneManager.h"
+#include "traffic/SpawnCars.h"
 
 namespace ct {
 namespace {
@@ -125,8 +126,10 @@ TEST_F(GameManagerTest, CreationKeepsTheManagerAndSetsUpTheRun) {
 // A level scene with two maps stored inactive, as the level scene is authored.
 const char* kMainScene = R"({"objects": [
   {"name": "maps", "children": [
-    {"name": "map_1", "active": false, "children": [{"name": "Waypoints"}]},
-    {"name": "map_2", "active": false, "children": [{"name": "Waypoints"}]}
+    {"name": "map_1", "active": false, "components": [{"type": "SpawnCars", "canSpawnCars": false}],
+     "children": [{"name": "Waypoints"}]},
+    {"name": "map_2", "active": false, "components": [{"type": "SpawnCars", "canSpawnCars": false}],
+     "children": [{"name": "Waypoints"}]}
   ]}
 ]})";
 
@@ -134,6 +137,7 @@ class MapActivationTest : public test::GameManagerFixture {
 protected:
     void SetUp() override {
         test::GameManagerFixture::SetUp();
+        SpawnCars::Register();
         assets.Write("scenes/main.json", kMainScene);
         assets.Write("scenes/empty.json", R"({"objects": []})");
         gm = MakeManager();
@@ -142,6 +146,9 @@ protected:
     }
     void Frame() { world.RunFrame(1.0 / 60); }
     bool Active(const char* name) { return world.Find("maps")->FindChild(name)->activeSelf(); }
+    bool Spawning(const char* name) {
+        return world.Find("maps")->FindChild(name)->GetComponent<SpawnCars>()->canSpawnCars;
+    }
 
     TempAssets assets;
     GameManager* gm = nullptr;
@@ -156,6 +163,8 @@ TEST_F(MapActivationTest, SelectedMapIsSwitchedOnAgainAfterEveryReload) {
     EXPECT_EQ(gm->MapObject->name(), "map_2");
     EXPECT_TRUE(Active("map_2"));
     EXPECT_FALSE(Active("map_1"));
+    EXPECT_TRUE(Spawning("map_2"));
+    EXPECT_FALSE(Spawning("map_1"));
     EXPECT_EQ(world.Find("Waypoints"), gm->MapObject->FindChild("Waypoints")) << "one map, one Waypoints";
 
     Ref<GameObject> oldMap = gm->MapObject;
@@ -166,6 +175,23 @@ TEST_F(MapActivationTest, SelectedMapIsSwitchedOnAgainAfterEveryReload) {
     EXPECT_NE(gm->MapObject, oldMap);
     EXPECT_TRUE(Active("map_2"));
     EXPECT_FALSE(Active("map_1"));
+    EXPECT_TRUE(Spawning("map_2"));
+    EXPECT_EQ(CountLogLines("GameManager.Update() issue: "), 0);
+}
+
+TEST_F(MapActivationTest, AMapWithoutSpawnerIsStillSwitchedOn) {
+    assets.Write("scenes/bare.json", R"({"objects": [{"name": "maps", "children": [
+      {"name": "map_1", "active": false}, {"name": "map_2"}]}]})");
+    world.scenes().LoadSceneNow("bare");
+    gm->actualScene = "main";
+    gm->CurrentSelectedMap = 0;
+    Frame();
+    ASSERT_TRUE(gm->MapObject);
+    EXPECT_TRUE(Active("map_1"));
+    EXPECT_FALSE(Active("map_2")) << "every other map goes off, even one authored active";
+    EXPECT_EQ(CountLogLines("has no SpawnCars"), 1);
+    Frame();
+    EXPECT_EQ(CountLogLines("has no SpawnCars"), 1) << "the map is found, so no retry";
 }
 
 TEST_F(MapActivationTest, OnlyTheLevelSceneGetsAMap) {
