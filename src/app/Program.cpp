@@ -35,9 +35,8 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return text;
 }
 
-// The first scene. "menu" and "main:K" (level K, with the save as it is) get the game manager
-// that the loading scene would have woken: its template, with the save and the car templates.
-// Returns an error line for a level that does not exist.
+}  // namespace
+
 std::optional<std::string> StartScene(Engine& engine, const Options& options) {
     World& world = engine.world();
     const std::string& scene = options.startScene;
@@ -59,6 +58,8 @@ std::optional<std::string> StartScene(Engine& engine, const Options& options) {
     world.scenes().LoadSceneNow(scene);
     return std::nullopt;
 }
+
+namespace {
 
 int Run(const Options& options) {
     DataDirectory& data = DataDirectory::Instance();
