@@ -9,25 +9,10 @@ linear gradients with % coordinates.
 """
 import os
 
+from common import dark, f, hx, light, mix  # noqa: F401  (shared colour helpers)
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cars")
 
-
-def hx(c):
-    c = c.lstrip("#")
-    return tuple(int(c[i:i + 2], 16) for i in (0, 2, 4))
-
-
-def mix(c, d, t):
-    a, b = hx(c), hx(d)
-    return "#%02x%02x%02x" % tuple(round(a[i] + (b[i] - a[i]) * t) for i in range(3))
-
-
-def dark(c, t=0.35):
-    return mix(c, "#000000", t)
-
-
-def light(c, t=0.45):
-    return mix(c, "#ffffff", t)
 
 
 GLASS_TOP = "#2a3f55"
@@ -73,10 +58,6 @@ class Svg:
         return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.w}" height="{self.h}" '
                 f'viewBox="0 0 {self.w} {self.h}">\n'
                 f'<defs>{"".join(self.defs)}</defs>\n' + "\n".join(self.body) + "\n</svg>\n")
-
-
-def f(v):
-    return ("%.2f" % v).rstrip("0").rstrip(".")
 
 
 def rr(x, y, w, h, r, fill, stroke=None, sw=1.5, extra=""):
