@@ -19,6 +19,27 @@ constexpr std::size_t kPlayLogLimit = 4096;
 
 int ToMixVolume(float v) { return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
 
+// SDL_mixer marks a paused channel with the SDL tick count of the moment it was paused, and
+// a mark of 0 means "not paused". So a pause made while SDL_GetTicks() reads 0 is silently
+// lost and the channel keeps playing. In a fresh process that is the first millisecond
+// after the audio subsystem started SDL's clock, i.e. right after Open (and again for one
+// millisecond each time the 32-bit tick count wraps, every ~49.7 days). Pause, check that
+// it held, and otherwise try again once the clock has moved on.
+void PauseChannel(int channel) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        Mix_Pause(channel);
+        if (!Mix_Playing(channel) || Mix_Paused(channel)) return;
+        SDL_Delay(1);
+    }
+    LogLine("Audio: channel ", channel, " could not be paused");
+}
+
+// After starting SDL's clock, waits (about a millisecond) until it no longer reads 0, so
+// pauses made right after opening hold on the first try.
+void WaitForTicks() {
+    for (int i = 0; i < 20 && SDL_GetTicks() == 0; ++i) SDL_Delay(1);
+}
+
 // Sets SDL_AUDIODRIVER for one attempt and puts the caller's value back afterwards.
 class DriverEnvironment {
 public:
@@ -78,6 +99,7 @@ bool AudioDevice::TryOpenLocked(const std::string& driver) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    WaitForTicks();
     const char* name = SDL_GetCurrentAudioDriver();
     driver_ = name ? name : label;
     Mix_AllocateChannels(kStartChannels);
@@ -129,7 +151,9 @@ void AudioDevice::SetPaused(bool paused) {
     paused_ = paused;
     if (!open_) return;
     if (paused) {
-        Mix_Pause(-1);
+        for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
+            if (Mix_Playing(ch)) PauseChannel(ch);
+        }
         Mix_PauseMusic();
         return;
     }
@@ -195,7 +219,7 @@ PlaybackTicket AudioDevice::Start(const AudioClip& clip, float volumeScale, floa
         return {};
     }
     if (paused_) {
-        Mix_Pause(ch);
+        PauseChannel(ch);
         ApplyVolumeLocked(ch);
     }
     return {ch, c.serial};
@@ -220,7 +244,7 @@ void AudioDevice::PauseGroup(int group) {
     for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
         if (channels_[ch].group != group || !AliveLocked(ch)) continue;
         channels_[ch].groupPaused = true;
-        Mix_Pause(ch);
+        PauseChannel(ch);
     }
 }
 

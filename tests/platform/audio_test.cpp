@@ -1,5 +1,6 @@
 // The audio layer: device fallbacks, sound sources and their channels, volumes, and the
 // game's synthesised sounds and songs.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -183,6 +184,35 @@ TEST_F(AudioSourceTest, GlobalPauseHoldsEverythingAndKeepsASourcesOwnPause) {
     EXPECT_EQ(held.PlaybackCount(), 1);  // still paused by its source
     held.Resume();
     EXPECT_TRUE(WaitFor([&] { return held.PlaybackCount() == 0; }));
+}
+
+// SDL_mixer stamps a paused channel with SDL's tick count, and a stamp of 0 reads as "not
+// paused": pauses made in the first millisecond of SDL's clock used to be lost, so a fresh
+// process that opened the device and paused at once kept playing. Restarting SDL (nothing
+// else of it runs here) puts its clock back to 0 whatever ran before in this process.
+TEST(AudioPauseClockTest, PausesRightAfterSdlsClockStartsHold) {
+    ResetDevice();
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    AudioDevice& device = AudioDevice::Instance();
+    ASSERT_TRUE(device.Open(true));
+    AudioClip clip = ToneClip("short", 0.15f);
+    AudioVoiceGroup own, global, startedPaused;
+    own.PlayOneShot(clip);
+    own.Pause();
+    global.PlayOneShot(clip);
+    device.SetPaused(true);
+    startedPaused.PlayOneShot(clip);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // twice the clip's length
+    EXPECT_EQ(own.PlaybackCount(), 1);
+    EXPECT_EQ(global.PlaybackCount(), 1);
+    EXPECT_EQ(startedPaused.PlaybackCount(), 1);
+
+    device.SetPaused(false);
+    EXPECT_TRUE(WaitFor([&] { return global.PlaybackCount() == 0 && startedPaused.PlaybackCount() == 0; }));
+    EXPECT_EQ(own.PlaybackCount(), 1);
+    own.Resume();
+    EXPECT_TRUE(WaitFor([&] { return own.PlaybackCount() == 0; }));
+    ResetDevice();
 }
 
 TEST_F(AudioSourceTest, DestroyingASourceOrAPlayingClipStopsTheirChannels) {
