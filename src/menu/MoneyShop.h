@@ -1,0 +1,32 @@
+#pragma once
+// The diamonds-to-coins exchange with its confirmation pop-up, and the scale animation of its
+// two pop-ups (the upgrade shop uses it for its insufficient-funds pop-up too).
+#include "platform/Component.h"
+#include "platform/Routine.h"
+
+namespace ct {
+
+class GameManager;
+class AudioManager;
+
+class MoneyShop : public Component {
+public:
+    static void Register();
+    Ref<GameObject> pop_up;
+    Ref<GameObject> insufficient_funds;
+    int confirmState = 0;
+
+    void Awake() override;
+    void BuyCoins(int item);
+    void ShowPopUp(int value, int cost);
+    void ChangeConfirmState(bool state);
+    void CloseInsufficientFunds();
+    Routine pop_up_animation(Ref<GameObject> pop_up_obj, bool open);
+    Routine BuyCoinsOperation(int item, int value, int cost);
+
+private:
+    Ref<GameManager> GM;
+    Ref<AudioManager> audio;
+};
+
+}  // namespace ct
