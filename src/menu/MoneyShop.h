@@ -1,7 +1,10 @@
 #pragma once
 // The diamonds-to-coins exchange with its confirmation pop-up, and the scale animation of its
 // two pop-ups (the upgrade shop uses it for its insufficient-funds pop-up too).
+#include <unordered_map>
+
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Routine.h"
 
 namespace ct {
@@ -27,6 +30,15 @@ public:
 private:
     Ref<GameManager> GM;
     Ref<AudioManager> audio;
+
+    // A pop-up's full size is the scale it had when first animated, so an open that starts
+    // while another animation of it runs still ends at full size; the newest animation of a
+    // pop-up takes over from the older one.
+    struct PopUpState {
+        Vec3 fullSize;
+        int generation = 0;
+    };
+    std::unordered_map<const GameObject*, PopUpState> popUps_;
 };
 
 }  // namespace ct

@@ -1,0 +1,149 @@
+#include "menu/DailyRewards.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "game/GameManager.h"
+#include "level/WarningAnimation.h"
+#include "menu/MenuNavigator.h"
+#include "menu/TimeInternet.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/UIGraphic.h"
+#include "platform/World.h"
+
+namespace ct {
+
+namespace {
+
+constexpr int kCalendarDays = 6;
+constexpr int64_t kSecondsPerHour = 3600;
+constexpr int64_t kEarliestHours = 24;  // a claim may come a day after the last one ...
+constexpr int64_t kLatestHours = 38;    // ... and no later than this
+
+struct Reward {
+    int diamonds;
+    int coins;
+};
+constexpr Reward kRewards[kCalendarDays] = {{5, 30}, {5, 40}, {10, 40}, {10, 100}, {15, 110}, {15, 120}};
+
+int64_t ParseTime(const std::string& text) {
+    int64_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+}  // namespace
+
+void DailyRewards::Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ComponentRegistry::Instance()
+        .Add<DailyRewards>("DailyRewards")
+        .Field("day_text", &DailyRewards::day_text)
+        .Field("confirmation_box", &DailyRewards::confirmation_box)
+        .Field("days", &DailyRewards::days)
+        .Field("menu_nav", &DailyRewards::menu_nav)
+        .Method("GetDiamonds", &DailyRewards::GetDiamonds);
+}
+
+void DailyRewards::Awake() {
+    Preferences& prefs = Preferences::Instance();
+    if (!prefs.HasKey(kCurrentDayKey)) {
+        prefs.SetInt(kCurrentDayKey, 0);
+        prefs.Save();
+    }
+    if (GameObject* o = gameObject().world().Find(GameManager::kObjectName)) {
+        GM = o->GetComponent<GameManager>();
+        net = o->GetComponent<TimeInternet>();
+    }
+    // The panels' navigator is on the menu's camera, outside this panel's prefab.
+    if (!menu_nav)
+        if (GameObject* camera = gameObject().world().Find("Main Camera")) menu_nav = camera->GetComponent<MenuNavigator>();
+    // The claim sends the calendar off screen and then shows its confirmation over the main
+    // menu, so the confirmation must not move with the calendar: it hangs from the calendar's
+    // parent (the canvas) instead.
+    if (confirmation_box && gameObject().parent()) {
+        for (GameObject* up = confirmation_box->parent(); up; up = up->parent())
+            if (up == &gameObject()) {
+                confirmation_box->SetParent(gameObject().parent());
+                break;
+            }
+    }
+}
+
+void DailyRewards::Start() { DailyCheck(); }
+
+void DailyRewards::DailyCheck() {
+    double now = -1;
+    if (timeSource)
+        now = timeSource();
+    else if (net)
+        now = net->NtpTime();
+    time = static_cast<int64_t>(now);
+    if (time == -1) {
+        LogLine("DailyRewards: Couldn't get current time.");
+        return;
+    }
+    Preferences& prefs = Preferences::Instance();
+    if (!prefs.HasKey(kLastCheckKey)) {
+        // The first visit starts the clock and pays nothing.
+        prefs.SetString(kLastCheckKey, std::to_string(time));
+        prefs.Save();
+        return;
+    }
+    const int64_t last = ParseTime(prefs.GetString(kLastCheckKey));
+    const int64_t hours = (time - last) / kSecondsPerHour;
+    LogLine("DailyRewards: Player was offline for ", hours, " hours.");
+    if (hours >= kEarliestHours && hours <= kLatestHours) {
+        Advance();
+    } else if (hours > kLatestHours) {
+        prefs.SetInt(kCurrentDayKey, 0);
+        prefs.SetString(kLastCheckKey, std::to_string(time));
+        prefs.Save();
+        LogLine("Player didn't play for more than 38 hours; daily streak lost.");
+    }
+}
+
+void DailyRewards::Advance() {
+    Preferences& prefs = Preferences::Instance();
+    int day = prefs.GetInt(kCurrentDayKey) + 1;
+    if (day > kCalendarDays || day < 1) {
+        prefs.SetInt(kCurrentDayKey, 0);
+        prefs.Save();
+        day = 1;
+    }
+    if (menu_nav) menu_nav->GoToRewardsMenu();
+    for (size_t i = 0; i < days.size(); ++i) {
+        if (!days[i]) continue;
+        if (GameObject* check = days[i]->FindChild("check")) check->SetActive(static_cast<int>(i) < day - 1);
+    }
+    DiamondReward = kRewards[day - 1].diamonds;
+    CoinsReward = kRewards[day - 1].coins;
+    if (day_text) day_text->SetText("DAY " + std::to_string(day));
+}
+
+void DailyRewards::GetDiamonds() {
+    if (!GM) return;
+    GM->player_diamonds += DiamondReward;
+    GM->player_money += CoinsReward;
+    GM->SaveData();
+    if (confirmation_box) {
+        if (GameObject* coins = confirmation_box->FindChild("coins"))
+            if (auto* text = coins->GetComponent<Text>()) text->SetText(std::to_string(CoinsReward));
+        if (GameObject* money = confirmation_box->FindChild("money"))
+            if (auto* text = money->GetComponent<Text>()) text->SetText(std::to_string(DiamondReward));
+    }
+    if (menu_nav) menu_nav->RewardsMenuToMainMenu();
+    if (confirmation_box)
+        if (auto* anim = confirmation_box->GetComponent<WarningAnimation>()) anim->Open();
+    Preferences& prefs = Preferences::Instance();
+    prefs.SetString(kLastCheckKey, std::to_string(time));
+    prefs.SetInt(kCurrentDayKey, prefs.GetInt(kCurrentDayKey) + 1);
+    prefs.Save();
+}
+
+}  // namespace ct

@@ -1,0 +1,44 @@
+#include "menu/MoneyAreaText.h"
+
+#include <string>
+
+#include "game/GameManager.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/UIGraphic.h"
+#include "platform/World.h"
+
+namespace ct {
+
+namespace {
+constexpr float kRefreshSeconds = 0.5f;
+}
+
+void MoneyAreaText::Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ComponentRegistry::Instance()
+        .Add<MoneyAreaText>("MoneyAreaText")
+        .Field("coinsText", &MoneyAreaText::coinsText)
+        .Field("diamondsText", &MoneyAreaText::diamondsText);
+}
+
+void MoneyAreaText::Start() {
+    if (GameObject* o = gameObject().world().Find(GameManager::kObjectName)) GM = o->GetComponent<GameManager>();
+    if (!GM) {
+        LogLine("MoneyAreaText: no GameManager in the scene.");
+        return;
+    }
+    StartRoutine(RefreshWallet());
+}
+
+Routine MoneyAreaText::RefreshWallet() {
+    while (GM) {
+        if (coinsText) coinsText->SetText(std::to_string(GM->player_money));
+        if (diamondsText) diamondsText->SetText(std::to_string(GM->player_diamonds));
+        co_await WaitSeconds{kRefreshSeconds};
+    }
+}
+
+}  // namespace ct

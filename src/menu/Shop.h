@@ -1,0 +1,40 @@
+#pragma once
+// The upgrade shop of the menu: the authored catalogue shown as a vertical list of entries
+// that already sit under the panel's scroll content, each marked owned, buyable or locked
+// behind other upgrades, and sold for coins or diamonds.
+#include <string>
+#include <vector>
+
+#include "menu/ShopItem.h"
+#include "platform/Component.h"
+#include "platform/Sprite.h"
+#include "platform/Template.h"
+
+namespace ct {
+
+class GameManager;
+class AudioManager;
+
+class Shop : public Component {
+public:
+    static constexpr const char* kContentPath = "Canvas/upgrade_panel/panel/Scroll View/Viewport/Content";
+
+    static void Register();
+
+    std::vector<ShopItem> shop_items;        // display order
+    TemplateRef item_prefab;                 // authored; the entries already exist
+    std::vector<Ref<GameObject>> shop_items_GO;
+    float item_width = 394;                  // vertical pitch of one entry, gap excluded
+    Sprite game_currency, diamond_currency;
+
+    void Start() override;
+    void SpawnItems();
+    void CheckItems();
+    void BuyUpgrade(int order);
+
+private:
+    Ref<GameManager> GM;
+    Ref<AudioManager> audio;
+};
+
+}  // namespace ct

@@ -1,0 +1,367 @@
+#!/usr/bin/env python3
+"""Writes the menu's shop panels: upgrade shop, car market, coin exchange, daily rewards and
+the not-enough-money pop-up (assets/prefabs/menu/*.json). The upgrade catalogue lives here too.
+
+Run from the project root: python3 tools/make_shop_ui.py
+"""
+import json
+import os
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "prefabs", "menu")
+UI = "sprites/ui/"
+COIN, DIAMOND = UI + "coin.svg", UI + "diamond.svg"
+NAVIGATOR = "/Main Camera"
+CAR_ENTRIES = 12  # one per car template of NewCars
+
+# ---------------------------------------------------------------- helpers
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=None):
+    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+         "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def stretch(inset=0):
+    return rect((0, 0), (-2 * inset, -2 * inset), (0, 0), (1, 1))
+
+
+def image(sprite=None, color=None, raycast=False, aspect=False):
+    i = {"type": "Image", "raycastTarget": raycast}
+    if sprite:
+        i["sprite"] = sprite
+    if color:
+        i["color"] = list(color)
+    if aspect:
+        i["preserveAspect"] = True
+    return i
+
+
+def text(t, size=32, color=(1, 1, 1, 1), bold=False, align="MiddleCenter"):
+    return {"type": "Text", "text": t, "fontSize": size, "color": list(color), "bold": bold, "alignment": align}
+
+
+def node(name, components, children=None, active=True):
+    n = {"name": name, "components": components}
+    if children:
+        n["children"] = children
+    if not active:
+        n["active"] = False
+    return n
+
+
+def call(target, component, method, argument=None):
+    c = {"target": target, "component": component, "method": method}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def button(name, pos, size, sprite, label, calls, anchor=(0.5, 0.5), label_size=34, icon=None):
+    children = []
+    if icon:
+        children.append(node("icon", [rect((-size[0] / 2 + size[1] / 2 + 8, 4), (size[1] * 0.6, size[1] * 0.6)),
+                                      image(icon, aspect=True)]))
+    if label:
+        children.append(node("label", [rect((0, 4), (size[0] - 20, size[1] - 10), (0, 0), (1, 1)) | {"anchoredPosition": [0, 4], "sizeDelta": [-20, -10]},
+                                       text(label, label_size, bold=True)]))
+    return node(name, [rect(pos, size, anchor), image(sprite, raycast=True), {"type": "Button", "onClick": calls}],
+                children)
+
+
+def header(title, back_calls, back_name="back"):
+    """Blue bar across the top: back button, title and the wallet."""
+    return node("header", [rect((0, 0), (0, 150), (0, 1), (1, 1), pivot=(0.5, 1)), image(UI + "top_bar.svg")], [
+        button(back_name, (80, -70), (96, 96), UI + "round_button_red.svg", None, back_calls, anchor=(0, 1),
+               icon=None) | {"children": [node("icon", [rect((0, 0), (60, 60)), image(UI + "icon_prev.svg", aspect=True)])]},
+        node("title", [rect((-40, -52), (340, 60), (0.5, 1)), text(title, 46, bold=True)]),
+        wallet(),
+    ])
+
+
+def wallet():
+    def pill(name, y, sprite):
+        return node(name + "_pill", [rect((-20, y), (200, 50), (1, 1), pivot=(1, 0.5)), image(UI + "white.svg", (0, 0, 0, 0.35))], [
+            node("icon", [rect((-90, 0), (46, 46)), image(sprite, aspect=True)]),
+            node(name, [rect((14, 0), (140, 46)), text("0", 30, bold=True, align="MiddleRight")]),
+        ])
+    return node("wallet", [rect((0, 0), (0, 0), (0, 0), (1, 1)),
+                           {"type": "MoneyAreaText", "coinsText": "header/wallet/coins_pill/coins", "diamondsText": "header/wallet/diamonds_pill/diamonds"}], [
+        pill("coins", -45, COIN), pill("diamonds", -102, DIAMOND)])
+
+
+def background():
+    return node("background", [stretch(), image(UI + "white.svg", (0.13, 0.2, 0.32, 1), raycast=True)])
+
+
+def scroll_view(entries, content_width):
+    return node("panel", [rect((0, -75), (0, -170), (0, 0), (1, 1))], [
+        node("Scroll View", [stretch(), {"type": "ScrollRect", "content": "panel/Scroll View/Viewport/Content", "vertical": True, "horizontal": False}], [
+            node("Viewport", [stretch(), image(UI + "white.svg", (1, 1, 1, 0.02), raycast=True), {"type": "Mask", "showMaskGraphic": False}], [
+                node("Content", [rect((0, 0), (content_width, 0), (0.5, 1), pivot=(0.5, 1))], entries)])])])
+
+
+def panel_root(name, components, children, active):
+    return {"comment": None, "name": name, "active": active,
+            "components": [stretch()] + components, "children": children}
+
+
+def dim(name="dim"):
+    return node(name, [stretch(), image(UI + "dark_bg.svg", (1, 1, 1, 1), raycast=True)])
+
+
+def write(file, data, comment):
+    data["comment"] = comment
+    with open(os.path.join(OUT, file), "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+# ---------------------------------------------------------------- upgrade shop
+
+
+FAMILIES = [
+    # id stem, icon, grade infos, prices [(price, diamonds?)]
+    ("penalty", "whistle", ["More room for mistakes: +5 penalty points allowed per level.",
+                            "Even more room: +10 penalty points allowed per level.",
+                            "Plenty of room: +20 penalty points allowed per level."],
+     [(150, False), (450, False), (30, True)]),
+    ("car_control", "steering-wheel", ["Cars brake and pull away 25% quicker.",
+                                       "Cars brake and pull away twice as fast.",
+                                       "Cars brake and pull away four times as fast."],
+     [(200, False), (600, False), (35, True)]),
+    ("auto_brake", "brake", ["5% of cars brake by themselves before they hit another.",
+                             "15% of cars brake by themselves before they hit another.",
+                             "30% of cars brake by themselves before they hit another."],
+     [(250, False), (700, False), (40, True)]),
+    ("slower_spawn", "road", ["Cars arrive 10% less often.", "Cars arrive 20% less often.",
+                              "Cars arrive 30% less often."],
+     [(300, False), (800, False), (45, True)]),
+    ("speeding_cars", "speedometer", ["Speed zones push cars 20% less.", "Speed zones push cars 40% less.",
+                                      "Speed zones push cars 60% less."],
+     [(200, False), (550, False), (30, True)]),
+    ("double_money", "money-stack", ["20% chance to double the coins of a level.",
+                                     "40% chance to double the coins of a level.",
+                                     "60% chance to double the coins of a level."],
+     [(400, False), (1000, False), (50, True)]),
+]
+SINGLES = [
+    ("no_stop", "road", "Tap anywhere and every car at a stop sign counts as stopped.", (25, True), [], 0),
+    ("pedestrian_penalty", "walk", "No penalty for cars in a walking pedestrian's way.", (900, False), ["penalty_1"], 0),
+    ("revival", "heart", "Your first accident of every level is forgiven.", (60, True),
+     ["auto_brake_1", "car_control_1"], 0),
+]
+
+
+def catalogue():
+    items = []
+    for stem, icon, infos, prices in FAMILIES:
+        for g in range(3):
+            price, diamonds = prices[g]
+            items.append({"id": f"{stem}_{g + 1}", "info": infos[g], "icon": f"{UI}upgrades/{icon}.svg",
+                          "price": price, "currency": diamonds, "stars": g + 1,
+                          "needed_items": [f"{stem}_{g}"] if g else []})
+    for uid, icon, info, (price, diamonds), needed, stars in SINGLES:
+        items.append({"id": uid, "info": info, "icon": f"{UI}upgrades/{icon}.svg", "price": price,
+                      "currency": diamonds, "stars": stars, "needed_items": needed})
+    for i, item in enumerate(items):
+        item["order_in_list"] = i
+    return items
+
+
+UPGRADE_HEIGHT = 230
+
+
+def upgrade_entry(i):
+    h = UPGRADE_HEIGHT
+    stars = node("stars", [rect((-30, -34), (150, 52), (1, 1), pivot=(1, 0.5))], [
+        node(n, [stretch(), image(f"{UI}stars_{k}.svg", aspect=True)], active=False)
+        for k, n in ((1, "1star"), (2, "2stars"), (3, "3stars"))])
+    info = lambda: node("Info", [rect((60, 22), (380, 120), (0.5, 0.5)), text("", 26, (0.15, 0.2, 0.3, 1), align="MiddleLeft")])
+    to_buy = node("to_buy", [stretch()], [
+        info(),
+        node("price_tag", [rect((-30, 44), (250, 70), (1, 0), pivot=(1, 0.5)), image(UI + "white.svg", (0.93, 0.95, 0.98, 1))]),
+        node("currency", [rect((-236, 44), (50, 50), (1, 0)), image(COIN, aspect=True)]),
+        node("price", [rect((-166, 44), (90, 60), (1, 0)), text("0", 34, (0.15, 0.2, 0.3, 1), bold=True, align="MiddleLeft")]),
+        button("buy_button", (-78, 44), (120, 64), UI + "button_green.svg", "BUY", [], anchor=(1, 0), label_size=28),
+    ])
+    owned = node("owned", [stretch()], [
+        info(),
+        node("badge", [rect((-110, 44), (180, 60), (1, 0)), image(UI + "button_green.svg")], [
+            node("check", [rect((-60, 4), (40, 40)), image(UI + "icon_check.svg", aspect=True)]),
+            node("label", [rect((16, 4), (120, 50)), text("OWNED", 26, bold=True)])]),
+    ], active=False)
+    locked = node("locked", [stretch()], [
+        node("shade", [stretch(8), image(UI + "white.svg", (0.55, 0.6, 0.68, 0.55))]),
+        node("lock", [rect((-220, 0), (110, 110)), image(UI + "icon_lock.svg", (0.3, 0.35, 0.45, 1), aspect=True)]),
+        node("label", [rect((60, 0), (420, 120)), text("Locked: buy the upgrade before it first.", 28, (0.2, 0.25, 0.35, 1), bold=True, align="MiddleLeft")]),
+    ], active=False)
+    return node(f"entry{i}", [rect((0, 0), (640, h), (0.5, 1), pivot=(0.5, 1)), image(UI + "panel.svg")], [
+        node("icon_bg", [rect((100, 0), (150, 150), (0, 0.5)), image(UI + "circle.svg", (0.2, 0.3, 0.45, 1))]),
+        node("icon", [rect((100, 0), (110, 110), (0, 0.5)), image(None, aspect=True)]),
+        stars, to_buy, owned, locked])
+
+
+def upgrade_panel():
+    items = catalogue()
+    shop = {"type": "Shop", "shop_items": items, "item_width": UPGRADE_HEIGHT, "game_currency": COIN,
+            "diamond_currency": DIAMOND}
+    return panel_root("upgrade_panel", [shop], [
+        background(),
+        scroll_view([upgrade_entry(i) for i in range(len(items))], 660),
+        header("UPGRADES", []),
+    ], False)
+
+# ---------------------------------------------------------------- car market
+
+
+CAR_HEIGHT = 270
+
+
+def car_entry(i):
+    return node(f"car{i}", [rect((0, 0), (230, CAR_HEIGHT), (0.5, 1), pivot=(0.5, 1)), image(UI + "panel.svg")], [
+        node("shadow", [rect((6, 14), (80, 160)), image(None, (0, 0, 0, 0.35), aspect=True)]),
+        node("car_image", [rect((0, 22), (80, 160)), image(None, aspect=True)]),
+        node("value_tag", [rect((0, 34), (190, 50), (0.5, 0))], [
+            node("price", [stretch(), image(UI + "button_amber.svg")], [
+                node("coin", [rect((-60, 2), (36, 36)), image(COIN, aspect=True)]),
+                node("value", [rect((16, 2), (110, 44)), text("0", 28, bold=True)])]),
+            node("value", [stretch(), image(UI + "button_green.svg")], [
+                node("value", [rect((0, 2), (170, 44)), text("Value: 1", 24, bold=True)])], active=False)]),
+        node("buy_button", [stretch(), image(UI + "white.svg", (1, 1, 1, 0), raycast=True), {"type": "Button"}]),
+    ])
+
+
+def color_window():
+    slots = []
+    for k, x in enumerate((-195, -65, 65, 195)):
+        slots.append(node(f"car{k + 1}_shadow", [rect((x + 6, 26), (100, 200)), image(None, (0, 0, 0, 0.35), aspect=True)]))
+        slots.append(node(f"car{k + 1}", [rect((x, 34), (100, 200)), image(None, aspect=True)]))
+    return node("color_variations", [stretch(), {"type": "WarningAnimation"}], [
+        dim(),
+        node("frame", [rect((0, 0), (620, 560)), image(UI + "panel.svg")]),
+        node("title", [rect((0, 220), (560, 60)), text("YOUR CAR'S COLOURS", 36, (0.15, 0.2, 0.3, 1), bold=True)]),
+    ] + slots + [
+        node("value", [rect((0, -130), (560, 50)), text("Car has a value for 1", 30, (0.2, 0.45, 0.2, 1), bold=True)]),
+        button("close", (0, -210), (260, 86), UI + "button_blue.svg", "NICE!",
+               [call(".", "CarsMarket", "CloseCarColorVariations")]),
+    ], active=False)
+
+
+def cars_panel():
+    market = {"type": "CarsMarket", "item_width": 230, "item_height": CAR_HEIGHT,
+              "ColorVariationsGO": "color_variations", "BackButton": "header/back"}
+    return panel_root("cars_panel", [market], [
+        background(),
+        scroll_view([car_entry(i) for i in range(CAR_ENTRIES)], 520),
+        header("CAR MARKET", []),
+        color_window(),
+    ], False)
+
+# ---------------------------------------------------------------- coin exchange
+
+
+OFFERS = [(500, 10, "coin.svg"), (1500, 20, "coin_pile.svg"), (5000, 60, "coin_pile.svg")]
+
+
+def offer_card(i, coins, diamonds, icon):
+    y = 330 - i * 260
+    return node(f"offer{i}", [rect((0, y), (620, 230)), image(UI + "panel.svg")], [
+        node("icon", [rect((100, 0), (140, 140), (0, 0.5)), image(UI + icon, aspect=True)]),
+        node("coins", [rect((-10, 30), (300, 70)), text(f"{coins:,}".replace(",", " ") + " coins", 40, (0.15, 0.2, 0.3, 1), bold=True, align="MiddleLeft")]),
+        node("rate", [rect((-10, -30), (300, 44)), text(f"for {diamonds} diamonds", 26, (0.4, 0.45, 0.55, 1), align="MiddleLeft")]),
+        button("buy", (-110, 0), (180, 80), UI + "button_blue.svg", str(diamonds),
+               [call(".", "MoneyShop", "BuyCoins", i)], anchor=(1, 0.5), icon=DIAMOND),
+    ])
+
+
+def more_money():
+    shop = {"type": "MoneyShop", "pop_up": "confirm_popup"}
+    popup = node("confirm_popup", [stretch()], [
+        dim(),
+        node("frame", [rect((0, 0), (600, 440)), image(UI + "panel.svg")]),
+        node("icon", [rect((0, 140), (110, 110)), image(UI + "coin_pile.svg", aspect=True)]),
+        node("message", [rect((0, 10), (520, 140)), text("", 32, (0.15, 0.2, 0.3, 1), bold=True)]),
+        button("yes", (130, -135), (220, 86), UI + "button_green.svg", "YES",
+               [call(".", "MoneyShop", "ChangeConfirmState", True)]),
+        button("no", (-130, -135), (220, 86), UI + "button_red.svg", "NO",
+               [call(".", "MoneyShop", "ChangeConfirmState", False)]),
+    ], active=False)
+    return panel_root("more_money", [shop], [
+        background(),
+        node("subtitle", [rect((0, 500), (620, 60)), text("Trade diamonds for coins", 34, (0.85, 0.9, 1, 1))]),
+        offer_card(0, *OFFERS[0]), offer_card(1, *OFFERS[1]), offer_card(2, *OFFERS[2]),
+        header("GET COINS", []),
+        popup,
+    ], True)
+
+# ---------------------------------------------------------------- daily rewards
+
+
+REWARDS = [(5, 30), (5, 40), (10, 40), (10, 100), (15, 110), (15, 120)]
+
+
+def day_tile(d, diamonds, coins):
+    col, row = d % 3, d // 3
+    pos = (-210 + col * 210, 170 - row * 250)
+    return node(f"day{d + 1}", [rect(pos, (180, 225)), image(UI + "day_tile.svg")], [
+        node("label", [rect((0, 82), (160, 40)), text(f"DAY {d + 1}", 28, (0.15, 0.2, 0.3, 1), bold=True)]),
+        node("diamond", [rect((-36, 22), (46, 46)), image(DIAMOND, aspect=True)]),
+        node("diamonds", [rect((30, 22), (80, 46)), text(str(diamonds), 30, (0.1, 0.5, 0.7, 1), bold=True, align="MiddleLeft")]),
+        node("coin", [rect((-36, -38), (46, 46)), image(COIN, aspect=True)]),
+        node("coins", [rect((30, -38), (80, 46)), text(str(coins), 30, (0.7, 0.5, 0.05, 1), bold=True, align="MiddleLeft")]),
+        node("check", [stretch(), image(UI + "day_tile_claimed.svg")], [
+            node("tick", [rect((0, 0), (100, 100)), image(UI + "icon_check.svg", aspect=True)])], active=False),
+    ])
+
+
+def daily_rewards():
+    rewards = {"type": "DailyRewards", "day_text": "panel/day_text", "confirmation_box": "confirmation_box",
+               "days": [f"panel/day{d + 1}" for d in range(6)]}
+    confirm = node("confirmation_box", [stretch(), {"type": "WarningAnimation"}], [
+        dim(),
+        node("frame", [rect((0, 0), (560, 460)), image(UI + "panel.svg")]),
+        node("title", [rect((0, 160), (500, 60)), text("REWARD CLAIMED!", 40, (0.15, 0.2, 0.3, 1), bold=True)]),
+        node("coin", [rect((-90, 60), (64, 64)), image(COIN, aspect=True)]),
+        node("coins", [rect((30, 60), (160, 64)), text("0", 40, (0.7, 0.5, 0.05, 1), bold=True, align="MiddleLeft")]),
+        node("diamond", [rect((-90, -20), (64, 64)), image(DIAMOND, aspect=True)]),
+        node("money", [rect((30, -20), (160, 64)), text("0", 40, (0.1, 0.5, 0.7, 1), bold=True, align="MiddleLeft")]),
+        button("ok", (0, -150), (240, 86), UI + "button_green.svg", "GREAT!", [call("confirmation_box", "WarningAnimation", "Close")]),
+    ], active=False)
+    return panel_root("daily_rewards", [rewards], [
+        background(),
+        node("panel", [stretch()], [
+            node("ribbon", [rect((0, 470), (520, 117)), image(UI + "ribbon.svg")], [
+                node("title", [rect((0, 6), (440, 60)), text("DAILY REWARDS", 40, bold=True)])]),
+            node("gift", [rect((0, 350), (120, 120)), image(UI + "icon_gift.svg", aspect=True)]),
+            node("day_text", [rect((0, 330 - 70), (400, 60)), text("DAY 1", 44, (1, 0.85, 0.3, 1), bold=True)]),
+        ] + [day_tile(d, *REWARDS[d]) for d in range(6)] + [
+            node("hint", [rect((0, -320), (600, 80)), text("Come back every day: miss more than a day and a half and the streak starts over.", 24, (0.8, 0.85, 0.95, 1))]),
+            button("claim", (0, -440), (340, 110), UI + "button_green.svg", "CLAIM",
+                   [call(".", "DailyRewards", "GetDiamonds")], label_size=44),
+        ]),
+        confirm,
+    ], True)
+
+# ---------------------------------------------------------------- not enough money
+
+
+def insufficient_funds():
+    return panel_root("insufficient_funds", [{"type": "WarningAnimation"}], [
+        dim(),
+        node("frame", [rect((0, 0), (580, 480)), image(UI + "panel.svg")]),
+        node("icon", [rect((0, 140), (120, 120)), image(UI + "penalty_icon.svg", aspect=True)]),
+        node("title", [rect((0, 40), (520, 60)), text("NOT ENOUGH FUNDS", 40, (0.75, 0.15, 0.15, 1), bold=True)]),
+        node("message", [rect((0, -40), (500, 90)), text("Win more coins in the levels or trade diamonds for coins.", 28, (0.2, 0.25, 0.35, 1))]),
+        button("close", (0, -160), (240, 86), UI + "button_blue.svg", "OK",
+               [call(".", "WarningAnimation", "Close")]),
+    ], False)
+
+
+if __name__ == "__main__":
+    write("upgrade_panel.json", upgrade_panel(), "The upgrade shop panel of the menu. Generated by tools/make_shop_ui.py.")
+    write("cars_panel.json", cars_panel(), "The car market panel of the menu. Generated by tools/make_shop_ui.py.")
+    write("more_money.json", more_money(), "The coin exchange panel of the menu. Generated by tools/make_shop_ui.py.")
+    write("daily_rewards.json", daily_rewards(), "The daily rewards panel of the menu. Generated by tools/make_shop_ui.py.")
+    write("insufficient_funds.json", insufficient_funds(), "The not-enough-money pop-up of the menu. Generated by tools/make_shop_ui.py.")
