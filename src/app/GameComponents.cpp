@@ -5,7 +5,15 @@
 #include "app/GameMusic.h"
 #include "app/SampleComponents.h"
 #include "game/GameManager.h"
+#include "level/AdTimer.h"
+#include "level/RespawnPopUp.h"
 #include "level/WarningAnimation.h"
+#include "menu/CarsMarket.h"
+#include "menu/DailyRewards.h"
+#include "menu/MoneyAreaText.h"
+#include "menu/MoneyShop.h"
+#include "menu/Shop.h"
+#include "menu/TimeInternet.h"
 #include "platform/PlatformComponents.h"
 #include "traffic/CarColor.h"
 #include "traffic/CarController.h"
@@ -51,6 +59,15 @@ void RegisterAllComponents() {
     Rotate::Register();
     // Level play.
     WarningAnimation::Register();
+    RespawnPopUp::Register();
+    AdTimer::Register();
+    // Menus and progression.
+    TimeInternet::Register();
+    Shop::Register();
+    CarsMarket::Register();
+    MoneyShop::Register();
+    MoneyAreaText::Register();
+    DailyRewards::Register();
     // Presentation.
     AudioManager::Register();
     CallAudioManager::Register();
