@@ -4,6 +4,7 @@
 #include "GameTime.h"
 #include "Log.h"
 #include "RectTransform.h"
+#include "SpriteRenderer.h"
 #include "UIControls.h"
 #include "UIGraphic.h"
 
@@ -159,7 +160,9 @@ void Animation::Apply(const AnimationClip& clip, float t) {
         } else if (track.property == "anchoredPosition") {
             if (RectTransform* rt = RectTransform::Of(*target)) rt->anchoredPosition = {v.x, k.count > 1 ? v.y : rt->anchoredPosition.y};
         } else if (track.property == "alpha") {
+            // UI images and texts, and world sprites (effects that fade out).
             for (UIGraphic* g : target->GetComponents<UIGraphic>()) g->color.a = v.x;
+            for (SpriteRenderer* r : target->GetComponents<SpriteRenderer>()) r->color.a = v.x;
         } else if (track.property == "active") {
             bool on = v.x >= 0.5f;
             if (target->activeSelf() != on) target->SetActive(on);
