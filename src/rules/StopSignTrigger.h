@@ -1,5 +1,7 @@
 #pragma once
 // A stop area: every car must come to a stand inside it before it leaves, or it gets "stop".
+// The "no_stop" upgrade lets the player release the cars waiting inside with a press
+// (the car controller calls RemoveCarFromStop on the area in the car's `stop_trigger`).
 #include <map>
 
 #include "platform/Component.h"
@@ -15,6 +17,11 @@ public:
     std::map<Ref<GameObject>, bool, bool (*)(const Ref<GameObject>&, const Ref<GameObject>&)> carsInside{
         [](const Ref<GameObject>& a, const Ref<GameObject>& b) { return a.token() < b.token(); }};
 
+    // How often the cars inside are looked at.
+    static constexpr float kCheckInterval = 0.01f;
+
+    StopSignTrigger() : minSpeed(kStandingSpeed) {}
+
     void Awake() override;
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
@@ -22,8 +29,11 @@ public:
     void RemoveCarFromStop(GameObject* car);
     Routine DoStuff();
 
+    bool HasStopped(GameObject* car) const;
+
 private:
-    float minSpeed = 0.005f;
+    static constexpr float kStandingSpeed = 0.005f;
+    float minSpeed;  // a car at or below this speed counts as standing
 };
 
 }  // namespace ct

@@ -1,0 +1,63 @@
+#include "rules/TrafficLight.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/GameTime.h"
+#include "platform/SpriteField.h"
+#include "platform/SpriteRenderer.h"
+
+namespace ct {
+
+void TrafficLight::Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ComponentRegistry::Instance()
+        .Add<TrafficLight>("TrafficLight")
+        .Field("states", &TrafficLight::states)
+        .Field("color", &TrafficLight::color)
+        .Field("times", &TrafficLight::times)
+        .Field("initialColor", &TrafficLight::initialColor)
+        .Field("currentCooldown", &TrafficLight::currentCooldown);
+}
+
+namespace {
+bool ValidColour(int c) { return c >= 0 && c <= 2; }
+}  // namespace
+
+void TrafficLight::Start() {
+    color = initialColor;
+    currentCooldown = ValidColour(initialColor) ? times[static_cast<size_t>(initialColor)] : 0;
+    StartRoutine(work());
+}
+
+void TrafficLight::Update() {
+    // Colours come from authored data and from controllers; one outside 0..2 has no picture.
+    if (!ValidColour(color)) return;
+    if (auto* renderer = GetComponent<SpriteRenderer>()) renderer->sprite = states[static_cast<size_t>(color)];
+}
+
+Routine TrafficLight::work() {
+    for (;;) {
+        currentCooldown -= Time::deltaTime();
+        if (currentCooldown > 0) {
+            co_await NextFrame{};
+            continue;
+        }
+        // Only green and red end on their own: a light set to yellow from outside waits for
+        // whoever set it, and its countdown keeps running below zero meanwhile.
+        if (color == kRed) {
+            color = kYellow;
+            co_await WaitSeconds{times[kYellow]};
+            color = kGreen;
+            currentCooldown = times[kGreen];
+        } else if (color == kGreen) {
+            color = kYellow;
+            co_await WaitSeconds{times[kYellow]};
+            color = kRed;
+            currentCooldown = times[kRed];
+        }
+        co_await NextFrame{};
+    }
+}
+
+}  // namespace ct

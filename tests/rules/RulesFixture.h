@@ -1,0 +1,77 @@
+#pragma once
+// A bare world with cars as the rules see them: a root tagged "Car" with CarController,
+// CarPenalty and a rigid body, and the colliders on children ("body" on the car layer,
+// "sensor" on the sensor layer), with physics for the rules that cast rays. Penalties are read back from the game's event stream.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Collider.h"
+#include "platform/EventLog.h"
+#include "platform/Layers.h"
+#include "platform/Log.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Rigidbody.h"
+#include "platform/World.h"
+#include "rules/CarPenalty.h"
+#include "traffic/CarController.h"
+
+namespace ct::test {
+
+class RulesFixture : public ::testing::Test {
+protected:
+    RulesFixture() : physics(world) {
+        world.AddSystem(&physics);
+        world.SetService<PhysicsWorld>(&physics);
+    }
+
+    void SetUp() override {
+        Log::SetEchoToStderr(false);
+        EventLog::StartCapture();
+    }
+
+    struct Car {
+        GameObject* root;
+        CarController* controller;
+        BoxCollider* body;
+        BoxCollider* sensor;
+    };
+
+    Car MakeCar(const std::string& name, Vec2 at = {}, float rotationDeg = 0) {
+        GameObject* root = world.CreateObject(name);
+        root->SetTag("Car");
+        root->SetPosition({at, 0});
+        root->SetRotationZ(rotationDeg);
+        root->AddComponent<Rigidbody>();
+        auto* controller = root->AddComponent<CarController>();
+        root->AddComponent<CarPenalty>();
+        GameObject* body = world.CreateObject("body", root);
+        body->SetLayer(static_cast<int>(Layer::Car));
+        auto* bodyBox = body->AddComponent<BoxCollider>();
+        bodyBox->SetSize({0.25f, 0.5f});
+        GameObject* sensor = world.CreateObject("sensor", root);
+        sensor->SetLayer(static_cast<int>(Layer::CarSensor));
+        auto* sensorBox = sensor->AddComponent<BoxCollider>();
+        sensorBox->SetTrigger(true);
+        return {root, controller, bodyBox, sensorBox};
+    }
+
+    // Charges of that code on the car ("penalty" events that counted; a repeat inside the
+    // 5 s guard is reported as not counted).
+    static int Penalties(const GameObject* car, const std::string& code) {
+        int n = 0;
+        for (const Json& e : EventLog::CapturedOfType("penalty"))
+            n += e.value("car", std::string()) == car->name() && e.value("code", std::string()) == code &&
+                 e.value("counted", false);
+        return n;
+    }
+
+    void Run(double seconds) {
+        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) world.RunFrame(1.0 / 60);
+    }
+
+    World world;
+    PhysicsWorld physics;
+};
+
+}  // namespace ct::test
