@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the first maps (assets/maps/map_01 .. map_03.json) and the menu's decorative map.
+"""Writes the first map (assets/maps/map_01.json) and the menu's decorative map; the maps
+that bring traffic rules come from tools/make_rule_maps.py, the ones with people and trains from
+tools/make_actor_maps.py.
 
 A map is one object tree: the road surface drawn from its road list, decoration sprites,
 "Waypoints" (entry, approach, leave and exit points of every lane), "Edges" (named corner
@@ -158,15 +160,6 @@ def level_maps():
     decorate_city(m, 0)
     maps.append(m.build({"rateRangeMin": 3.5, "rateRangeMax": 6.5}))
 
-    m = Map("map_02")
-    crossroads(m, turns_left=False, turns_right=True)
-    decorate_city(m, 1)
-    maps.append(m.build({"rateRangeMin": 2.6, "rateRangeMax": 5.2}))
-
-    m = Map("map_03")
-    crossroads(m, turns_left=True, turns_right=True)
-    decorate_city(m, 2)
-    maps.append(m.build({"rateRangeMin": 2.8, "rateRangeMax": 5.5, "rateReducedPer5Seconds": 2.5}))
     return maps
 
 
@@ -184,7 +177,7 @@ def main():
         with open(f"assets/maps/{m['name']}.json", "w") as f:
             json.dump(m, f, indent=1)
             f.write("\n")
-    print(f"{len(levels)} level maps and the menu map")
+    print("map_01 and the menu map")
 
 
 if __name__ == "__main__":
