@@ -1,0 +1,135 @@
+#include "actors/Pedestrian.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "actors/PedestrianAnimation.h"
+#include "actors/PedestrianNode.h"
+#include "game/GameManager.h"
+#include "platform/Collider.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameTime.h"
+#include "platform/Layers.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+#include "rules/CarPenalty.h"
+
+namespace ct {
+
+namespace {
+constexpr float kLookAhead = 0.2f;      // how far ahead a person sees a car
+constexpr double kCheckEvery = 0.5;     // seconds between two looks
+constexpr float kArrived = 0.001f;
+
+Vec2 Flat(Vec3 p) { return {p.x, p.y}; }
+
+bool OwnsUpgrade(const char* id) {
+    GameObject* manager = Find("GameManager");
+    auto* gm = manager ? manager->GetComponent<GameManager>() : nullptr;
+    return gm && gm->playerHasUpgrade(id);
+}
+}  // namespace
+
+void Pedestrian::Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ComponentRegistry::Instance()
+        .Add<Pedestrian>("Pedestrian")
+        .Field("direction", &Pedestrian::direction)
+        .Field("move", &Pedestrian::move)
+        .Field("speed", &Pedestrian::speed)
+        .Field("thisnode", &Pedestrian::thisnode)
+        .Field("nextnode", &Pedestrian::nextnode)
+        .Field("isStayingOnRed", &Pedestrian::isStayingOnRed);
+}
+
+void Pedestrian::Start() {
+    StartRoutine(Move());
+    StartRoutine(PedActivity());
+}
+
+void Pedestrian::Update() {
+    switch (direction) {
+        case 0: directionVect = {0, 1}; break;
+        case 1: directionVect = {1, 0}; break;
+        case 2: directionVect = {0, -1}; break;
+        case 3: directionVect = {-1, 0}; break;
+        default: break;
+    }
+}
+
+int Pedestrian::GetDirection(Vec2 source, Vec2 dest) {
+    const float dx = dest.x - source.x;
+    const float dy = dest.y - source.y;
+    if (std::fabs(dx) >= std::fabs(dy)) return source.x < dest.x ? 1 : 3;
+    return source.y < dest.y ? 0 : 2;
+}
+
+Routine Pedestrian::Move() {
+    GameObject& self = gameObject();
+    for (;;) {
+        PedestrianNode* here = thisnode.get();
+        if (!here) {  // never placed on the network, or its node is gone: nowhere to walk
+            Destroy(&self);
+            co_return;
+        }
+        used.push_back(here->gameObject().name());
+
+        std::vector<PedestrianNode*> open;
+        for (const Ref<PedestrianNode>& link : here->directions) {
+            PedestrianNode* node = link.get();
+            if (node && std::find(used.begin(), used.end(), node->gameObject().name()) == used.end())
+                open.push_back(node);
+        }
+        if (open.empty()) {  // the end of this walk
+            Destroy(&self);
+            co_return;
+        }
+        PedestrianNode* next = open[static_cast<size_t>(Random::Range(0, static_cast<int>(open.size())))];
+        nextnode = next;
+
+        const Vec2 centre = Flat(next->gameObject().position());
+        const float half = next->gameObject().localScale().x / 2;
+        destination = {Random::Range(centre.x - half, centre.x + half), Random::Range(centre.y - half, centre.y + half)};
+        direction = GetDirection(Flat(here->gameObject().position()), destination);
+        if (!self.children().empty())
+            if (auto* anim = self.children().front()->GetComponent<PedestrianAnimation>()) anim->ChangeDirection(direction);
+
+        while ((Flat(self.position()) - destination).Length() > kArrived) {
+            if (move) {
+                const Vec2 p = Flat(self.position());
+                const Vec2 toGo = destination - p;
+                const float dist = toGo.Length();
+                const float step = speed * Time::deltaTime();
+                const Vec2 to = step >= dist ? destination : p + toGo * (step / dist);
+                self.SetPosition({to, 0});
+            }
+            co_await NextFrame{};
+        }
+        thisnode = nextnode;
+    }
+}
+
+Routine Pedestrian::PedActivity() {
+    for (;;) {
+        // The first look runs before any frame step has set the vector.
+        Update();
+        const RaycastHit hit =
+            Physics::Raycast(Flat(gameObject().position()), directionVect, kLookAhead, LayerBit(Layer::Car));
+        if (hit) {
+            if (!isStayingOnRed && !OwnsUpgrade("pedestrian_penalty")) {
+                GameObject* car = hit.collider->gameObject().parent();
+                if (auto* penalty = car ? car->GetComponent<CarPenalty>() : nullptr)
+                    penalty->AddPenaltyOnCar("crossing", car);
+            }
+            move = false;
+        } else {
+            move = !isStayingOnRed;
+        }
+        co_await WaitSeconds{kCheckEvery};
+    }
+}
+
+}  // namespace ct

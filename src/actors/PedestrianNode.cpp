@@ -1,0 +1,17 @@
+#include "actors/PedestrianNode.h"
+
+#include "platform/ComponentRegistry.h"
+
+namespace ct {
+
+void PedestrianNode::Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ComponentRegistry::Instance()
+        .Add<PedestrianNode>("PedestrianNode")
+        .Field("directions", &PedestrianNode::directions)
+        .Field("showGizmos", &PedestrianNode::showGizmos);
+}
+
+}  // namespace ct

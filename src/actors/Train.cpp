@@ -1,0 +1,153 @@
+#include "actors/Train.h"
+
+#include "platform/Collider.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameTime.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Rigidbody.h"
+#include "platform/UIControls.h"
+#include "platform/World.h"
+#include "traffic/CarController.h"
+
+namespace ct {
+
+namespace {
+// Braking and pick-up rates, units per second per second.
+constexpr float kBrake = 0.75f;
+constexpr float kAccelerate = 0.5f;
+// The shove a hit car gets; cars weigh about 1, the train far more.
+constexpr float kShoveForce = 5000.0f;
+}  // namespace
+
+void Train::Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ComponentRegistry::Instance()
+        .Add<Train>("Train")
+        .Field("initialPosition", &Train::initialPosition)
+        .Field("direction", &Train::direction)
+        .Field("final_x", &Train::final_x)
+        .Field("min_cooldown", &Train::min_cooldown)
+        .Field("max_cooldown", &Train::max_cooldown)
+        .Field("optimalSpeed", &Train::optimalSpeed)
+        .Field("speed", &Train::speed)
+        .Field("warning", &Train::warning)
+        .Field("slow", &Train::slow);
+}
+
+void Train::Start() { StartRoutine(TrainDrive()); }
+
+void Train::Update() {
+    const float dt = Time::deltaTime();
+    if (slow) {
+        if (speed > 0)
+            speed -= kBrake * dt;
+        else
+            speed = 0;
+    } else {
+        if (speed < optimalSpeed)
+            speed += kAccelerate * dt;
+        else
+            speed = optimalSpeed;
+    }
+}
+
+Routine Train::TrainDrive() {
+    speed = optimalSpeed;
+    GameObject& self = gameObject();
+    for (;;) {
+        co_await WaitSeconds{Random::Range(min_cooldown, max_cooldown)};
+        self.SetLocalPosition({initialPosition, 0});
+        LogLine("start");
+        if (GameObject* w = warning.get()) {
+            w->SetActive(true);
+            if (auto* anim = w->GetComponent<Animation>()) anim->Play();
+        }
+
+        // Each run goes along one axis; `final_x` is the end coordinate on that axis.
+        Vec2 step{0, 0};
+        bool (*goOn)(Vec3, float) = nullptr;
+        if (direction == "LEFT-RIGHT") {
+            // Shoving a car must not spin the train off its track.
+            if (auto* body = GetComponent<Rigidbody>()) body->SetFreezeRotation(true);
+            step = {1, 0};
+            goOn = [](Vec3 p, float end) { return p.x < end; };
+        } else if (direction == "RIGHT-LEFT") {
+            step = {-1, 0};
+            goOn = [](Vec3 p, float end) { return p.x > end; };
+        } else if (direction == "TOP-DOWN") {
+            LogLine("y");
+            step = {0, -1};
+            goOn = [](Vec3 p, float end) { return p.y > end; };
+        } else if (direction == "DOWN-TOP") {
+            step = {0, 1};
+            goOn = [](Vec3 p, float end) { return p.y < end; };
+        }
+        if (goOn) {
+            while (goOn(self.localPosition(), final_x)) {
+                const Vec3 p = self.localPosition();
+                const float d = speed * Time::deltaTime();
+                self.SetLocalPosition({p.x + step.x * d, p.y + step.y * d, p.z});
+                co_await NextFrame{};
+            }
+        }
+        LogLine("end");
+    }
+}
+
+void Train::OnCollisionEnter(const Collision& collision) {
+    GameObject* other = collision.collider ? &collision.collider->gameObject() : nullptr;
+    GameObject* own = collision.otherCollider ? &collision.otherCollider->gameObject() : nullptr;
+
+    if (other && !other->CompareTag("Train"))
+        hitCars.emplace_back(other);
+    else if (own && !own->CompareTag("Train"))
+        hitCars.emplace_back(own);
+
+    const Vec2 point = collision.contacts.empty() ? Vec2{gameObject().position().x, gameObject().position().y}
+                                                  : collision.contacts.front();
+
+    // A report delivered to the car's side names the car's part as our own collider.
+    GameObject* shovedOwner = nullptr;
+    if (own && own->name().find("car") != std::string::npos)
+        shovedOwner = own->parent();
+    else if (other)
+        shovedOwner = other->parent();
+    if (shovedOwner) {
+        if (auto* body = shovedOwner->GetComponent<Rigidbody>())
+            body->AddForceAtPosition(gameObject().right() * kShoveForce, point);
+    }
+
+    slow = true;
+}
+
+Routine Train::ForceSpeedUp() {
+    const double until = Time::time() + 1.0;
+    while (Time::time() < until) {
+        slow = false;
+        co_await NextFrame{};
+    }
+    slow = false;
+}
+
+void Train::ClearHits() {
+    // The entries name the cars' colliding parts; the whole car goes, so no driverless
+    // remains of it stay on the road.
+    for (const Ref<GameObject>& hit : hitCars) {
+        GameObject* part = hit.get();
+        if (!part || part->IsBeingRemoved()) continue;
+        GameObject* car = part->parent();
+        auto* controller = car ? car->GetComponent<CarController>() : nullptr;
+        if (controller) {
+            if (car->IsBeingRemoved()) continue;
+            controller->removedBy = "train";
+            Destroy(car);
+        } else {
+            Destroy(part);
+        }
+    }
+}
+
+}  // namespace ct
