@@ -19,6 +19,13 @@ class IngameInterface : public Component {
 public:
     static void Register();
 
+    // Seconds of game clock between two interstitial chances.
+    static constexpr float kInterstitialInterval = 90.0f;
+    // Penalty room a revive on the penalty route gives back.
+    static constexpr int kReviveRelief = 10;
+    // Diamonds a paid revive costs (the pop-up checks the balance before it answers).
+    static constexpr int kReviveDiamonds = 5;
+
     int MaxPenaltyPoints = 20;
     int CurrentPenaltyPoints = 0;
     int CarsPass = 0;
@@ -45,6 +52,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     void AddPenalty(int value);
     void AddCarPass(int value);
@@ -62,11 +70,27 @@ public:
     void PlayOrMenu();
     void LoadAd();
     void ShowAd();
+    // Ad events: the sound comes back whichever way the ad goes away.
+    void OnAdClosed();
+    void OnAdFailedToLoad(const std::string& reason);
+
+    // The interstitial ad of this HUD (empty until LoadAd ran); for the ad's owner and tests.
+    const std::shared_ptr<InterstitialAd>& interstitial() const { return interstitialad; }
 
 private:
+    // The part every navigation button shares: time back to normal, the tap, the log line and
+    // the interstitial rule. Returns whether the interstitial chance came up (stamp renewed).
+    bool NavigationCommon();
+    void RefreshPenaltyText();
+    void SetAllAudioSourcesEnabled(bool on);
+    void ChangeToScene(const std::string& scene);
+    void EndTheGame();
+
     Ref<GameManager> GM;
     float StartTime = 0;
     std::shared_ptr<InterstitialAd> interstitialad;
+    uint64_t closedToken_ = 0;
+    uint64_t failedToken_ = 0;
 };
 
 }  // namespace ct
