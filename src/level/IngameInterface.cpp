@@ -34,25 +34,6 @@ constexpr float kLoadAdDelay = 5.0f;
 constexpr float kReviveOfferDelay = 1.5f;
 constexpr float kResumeAfterReviveDelay = 1.0f;
 
-// The scene-flow calls of the game manager. Written against whatever the manager offers so
-// the HUD builds on either side of the scene flow landing; without them the level cannot end
-// or leave, which the log says.
-template <class G>
-void CallEndGame(G& gm) {
-    if constexpr (requires { gm.EndGame(); })
-        gm.EndGame();
-    else
-        LogLine("IngameInterface: GameManager has no EndGame(); the level cannot end");
-}
-
-template <class G>
-void CallChangeScene(G& gm, const std::string& scene) {
-    if constexpr (requires { gm.ChangeScene(scene); })
-        gm.ChangeScene(scene);
-    else
-        LogLine("IngameInterface: GameManager has no ChangeScene(); staying instead of going to ", scene);
-}
-
 void PlaySound(const std::string& name, float volume = 1.0f) {
     if (GameObject* holder = Find("AudioManager"))
         if (auto* audio = holder->GetComponent<AudioManager>()) audio->PlayAudio(name, volume);
@@ -302,7 +283,7 @@ void IngameInterface::DestroyAllCars() {
 }
 
 void IngameInterface::EndTheGame() {
-    if (GameManager* gm = GM.get()) CallEndGame(*gm);
+    if (GameManager* gm = GM.get()) gm->EndGame();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -415,7 +396,7 @@ bool IngameInterface::NavigationCommon() {
 }
 
 void IngameInterface::ChangeToScene(const std::string& scene) {
-    if (GameManager* gm = GM.get()) CallChangeScene(*gm, scene);
+    if (GameManager* gm = GM.get()) gm->ChangeScene(scene);
 }
 
 void IngameInterface::GoToMenu() {

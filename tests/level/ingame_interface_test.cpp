@@ -26,18 +26,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-// Whether the manager was asked to end the level. Until the scene flow gives the manager its
-// EndGame, the HUD's log line stands for the call.
-template <class G>
-bool EndGameAsked(const G& gm, const std::vector<std::string>& log) {
-    if constexpr (requires { gm.isEndingGame; } && requires(G& g) { g.EndGame(); }) {
-        return gm.isEndingGame;
-    } else {
-        for (const std::string& line : log)
-            if (line.find("no EndGame()") != std::string::npos) return true;
-        return false;
-    }
-}
+// Whether the manager was asked to end the level (its end-of-level routine has begun).
+bool EndGameAsked(const GameManager& gm, const std::vector<std::string>&) { return gm.isEndingGame; }
 
 class IngameInterfaceTest : public test::GameManagerFixture {
 protected:
