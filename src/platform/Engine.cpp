@@ -108,9 +108,18 @@ void Engine::Frame() {
 }
 
 void Engine::Run(std::optional<double> runForSeconds) {
+    // --run-for counts game time, which stands still while the game is paused; nobody can
+    // unpause a headless run, so one that stays paused this long (real seconds) ends.
+    constexpr double kLongestHeadlessPause = 600;
+    double pausedFor = 0;
     while (!quitRequested()) {
         if (runForSeconds && world_->time().time() + 1e-9 >= *runForSeconds) break;
         Frame();
+        pausedFor = world_->time().timeScale() == 0 ? pausedFor + world_->time().unscaledDeltaTime() : 0;
+        if (options_.headless && pausedFor >= kLongestHeadlessPause) {
+            Log::Write("Run ended: the game stayed paused for ten minutes");
+            break;
+        }
     }
 }
 
