@@ -206,11 +206,7 @@ void GameManager::DeleteData() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Scenes and revival
-
-void GameManager::OnSceneChange() {
-    // The menu and level preparations come with the scene flow.
-}
+// Revival
 
 Routine GameManager::RemoveRevivalTransition() {
     co_await WaitSeconds{0.5};

@@ -84,9 +84,18 @@ public:
     // The save file in the data directory.
     static std::string SaveFilePath();
 
-    // ---- Scenes ----
-    // Prepares the scene that just arrived (run by the frame step when actualScene changed).
+    // ---- Scenes and the end of a level ----
+    // Loads `scene` in the background; actualScene names it once it is active.
+    void ChangeScene(const std::string& scene);
+    Routine ChangeSceneC(std::string scene);
+    // Prepares the scene that just arrived (run by the frame step when actualScene changed):
+    // the menu refreshes its level locks, the level resets its flags and hands the HUD its limits.
     void OnSceneChange();
+    // Ends the running level once: a second call while the end is under way does nothing.
+    void EndGame();
+    // Stores the result, pays the coins, saves, and after 2 s opens the reward panel (or the
+    // one-time new-cars notice).
+    Routine EndGameC();
 
     // ---- Revival upgrade ----
     // Closes the 0.5 s window after the revival protection absorbed a crash.
