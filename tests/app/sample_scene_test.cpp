@@ -44,7 +44,7 @@ TEST(SampleScene, CarsCountedThroughAreasButtonClicksAndTheFrameLooksRight) {
         ASSERT_FALSE(InputScript::Parse("1.0 click Canvas/button\n", "script", actions));
         engine.SetScript(std::make_unique<InputScript>(std::move(actions)));
         engine.AddScreenshot(4.0, shot);
-        engine.world().scenes().LoadSceneNow("splash");
+        engine.world().scenes().LoadSceneNow("sample");
         engine.Run(6.0);
 
         World& world = engine.world();

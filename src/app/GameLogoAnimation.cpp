@@ -1,0 +1,77 @@
+#include "app/GameLogoAnimation.h"
+
+#include <memory>
+
+#include "game/GameManager.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameTime.h"
+#include "platform/Log.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneManager.h"
+#include "platform/UIControls.h"
+#include "platform/UIGraphic.h"
+#include "platform/World.h"
+
+namespace ct {
+
+void GameLogoAnimation::Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ComponentRegistry::Instance().Add<GameLogoAnimation>("GameLogoAnimation").Field("GM", &GameLogoAnimation::GM);
+}
+
+void GameLogoAnimation::Start() { StartRoutine(anim()); }
+
+Routine GameLogoAnimation::anim() {
+    if (!GM) {
+        LogLine("GameLogoAnimation: no game manager object to start");
+        co_return;
+    }
+    // Waking the object runs the game manager's creation: frame rate, ads, settings.
+    GM->SetActive(true);
+    auto* manager = GM->GetComponent<GameManager>();
+    if (!manager) {
+        LogLine("GameLogoAnimation: \"", GM->name(), "\" has no GameManager");
+        co_return;
+    }
+    const int result = manager->LoadData();
+    const char* firstScene = result == 1 ? "menu" : "main";
+
+    LogLine("Starting op");
+    std::shared_ptr<SceneLoad> op = gameObject().world().scenes().LoadSceneAsync(firstScene);
+
+    auto* rect = GetComponent<RectTransform>();
+    auto* image = GetComponent<Image>();
+    if (rect) {
+        const Vec2 growth = rect->sizeDelta * 0.1f;
+        initialSize = rect->sizeDelta.x;
+        rect->sizeDelta = rect->sizeDelta - growth;
+        if (image) image->color = Color(1, 1, 1, 0);
+        // Back to full size in four seconds; fully visible within the first.
+        while (rect->sizeDelta.x < initialSize) {
+            const float dt = Time::deltaTime();
+            rect->sizeDelta = rect->sizeDelta + growth * (1.0f / kGrowSeconds) * dt;
+            if (image && image->color.a < 1.0f) image->color = Color(1, 1, 1, image->color.a + dt);
+            co_await NextFrame{};
+        }
+    }
+
+    LogLine("mid1");
+    co_await WaitSeconds{1};
+
+    // The game manager survives the load; the first spawner needs the car templates.
+    if (!GM) co_return;
+    manager->LoadCars();
+    if (auto* animation = GetComponent<Animation>()) animation->Play();
+    LogLine("pre-activation");
+
+    while (op->progress() < 0.89f) co_await NextFrame{};
+
+    LogLine("activating op");
+    if (!GM) co_return;
+    manager->actualScene = firstScene;
+    op->allowSceneActivation = true;
+}
+
+}  // namespace ct

@@ -1,0 +1,18 @@
+#pragma once
+// A button's way to another scene: LoadScene opens `sceneName` at once.
+#include <string>
+
+#include "platform/Component.h"
+
+namespace ct {
+
+class SceneLoaderBehaviour : public Component {
+public:
+    static void Register();
+
+    std::string sceneName;
+
+    void LoadScene();
+};
+
+}  // namespace ct

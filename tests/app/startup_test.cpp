@@ -1,0 +1,153 @@
+// Start-up: the loading scene wakes the game manager, reads the save, loads the car
+// templates and opens the menu or, on a first start, the first level; the splash hands over
+// to it; and the screen-ratio scaler.
+#include <gtest/gtest.h>
+
+#include "app/GameComponents.h"
+#include "app/GameLogoAnimation.h"
+#include "app/ScaleUIToRatio.h"
+#include "app/SplashBehaviour.h"
+#include "game/GameManager.h"
+#include "game/SaveFile.h"
+#include "platform/Assets.h"
+#include "platform/Camera.h"
+#include "platform/DataDirectory.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/SceneManager.h"
+#include "platform/World.h"
+#include "support/TempAssets.h"
+
+namespace ct {
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterAllComponents();
+        SplashBehaviour::Register();
+        GameLogoAnimation::Register();
+        previousData_ = DataDirectory::Instance();
+        DataDirectory::Instance() = DataDirectory(data.str());
+        Preferences::Instance().SetDirectory(data.str());
+        Preferences::Instance().DeleteAll();
+        Log::SetEchoToStderr(false);
+        Log::StartCapture();
+        // The real loading scene, game manager and splash; stand-ins for the menu and the
+        // level, and one car template.
+        real_ = {"scenes/gameload.json", "scenes/splash.json", "prefabs/GameManager.json", "sprites/ui/logo.svg"};
+        std::vector<std::pair<std::string, std::string>> copies;
+        for (const std::string& file : real_) copies.emplace_back(file, *Assets::ReadText(file));
+        assets = std::make_unique<test::TempAssets>();
+        for (const auto& [file, text] : copies) assets->Write(file, text);
+        assets->Write("scenes/menu.json", R"({"objects": [{"name": "menu_marker"}]})");
+        assets->Write("scenes/main.json", R"({"objects": [{"name": "level_marker"}]})");
+        assets->Write("NewCars/car_01.json", R"({"name": "car_01", "tag": "Car"})");
+        world.scenes().AddSceneActivatedListener([this](const std::string& name) {
+            auto* gm = FindObjectOfType<GameManager>();
+            activations.push_back({name, gm ? gm->game_cars.size() : 0u});
+        });
+    }
+    void TearDown() override {
+        Log::StopCapture();
+        Log::SetEchoToStderr(true);
+        Preferences::Instance().DeleteAll();
+        Preferences::Instance().SetDirectory({});
+        DataDirectory::Instance() = previousData_;
+    }
+    void RunSeconds(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) world.RunFrame(1.0 / 60.0);
+    }
+    GameManager* Manager() { return FindObjectOfType<GameManager>(); }
+
+    struct Activation {
+        std::string scene;
+        size_t carTemplates;
+    };
+    test::TempDir data;
+    std::unique_ptr<test::TempAssets> assets;
+    World world;
+    std::vector<Activation> activations;
+    std::vector<std::string> real_;
+
+private:
+    DataDirectory previousData_;
+};
+
+TEST_F(StartupTest, FirstStartGoesFromTheSplashStraightIntoTheFirstLevel) {
+    world.scenes().LoadSceneNow("splash");
+    RunSeconds(1.9);
+    EXPECT_EQ(world.scenes().activeSceneName(), "splash");
+    RunSeconds(0.2);
+    ASSERT_EQ(world.scenes().activeSceneName(), "gameload");
+
+    GameManager* gm = Manager();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_TRUE(Preferences::Instance().HasKey("sound")) << "its creation ran";
+    RunSeconds(4.5);  // 4 s of growth and 1 s of waiting at least
+    EXPECT_EQ(world.scenes().activeSceneName(), "gameload");
+    RunSeconds(1.0);
+
+    ASSERT_EQ(world.scenes().activeSceneName(), "main");
+    EXPECT_NE(world.Find("level_marker"), nullptr);
+    ASSERT_EQ(Manager(), gm) << "the game manager survives the change";
+    EXPECT_EQ(gm->CurrentSelectedMap, 0);
+    EXPECT_EQ(gm->actualScene, "main");
+    ASSERT_EQ(activations.back().scene, "main");
+    EXPECT_EQ(activations.back().carTemplates, 1u) << "car templates are there before the level wakes";
+    auto logo = std::find_if(Log::Captured().begin(), Log::Captured().end(),
+                             [](const std::string& l) { return l.find("activating op") != std::string::npos; });
+    EXPECT_NE(logo, Log::Captured().end());
+}
+
+TEST_F(StartupTest, LaterStartOpensTheMenuWithTheSavedProgress) {
+    SaveGameData save;
+    save.player_money = 321;
+    save.levelData = std::vector<LevelData>{{2, 0, 9}, {0, 0, 0}, {0, 0, 0}};
+    save.player_cars = std::vector<std::string>{"car_01"};
+    ASSERT_TRUE(SaveFile::Write((data.path() / SaveFile::kFileName).string(), save));
+
+    world.scenes().LoadSceneNow("gameload");
+    RunSeconds(6);
+    ASSERT_EQ(world.scenes().activeSceneName(), "menu");
+    GameManager* gm = Manager();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->player_money, 321);
+    EXPECT_EQ(gm->actualScene, "menu");
+    EXPECT_EQ(activations.back().carTemplates, 1u);
+}
+
+TEST(ScaleUIToRatio, ScalesFromTheReferenceScreen) {
+    ScaleUIToRatio::Register();
+    struct Case {
+        float w, h;
+        bool preserve;
+        Vec3 before, after;
+    } cases[] = {
+        {1080, 1920, true, {1, 1, 1}, {1.5f, 1.5f, 1}},
+        {1440, 2560, true, {1, 1, 1}, {2, 2, 1}},
+        {1080, 2400, true, {2, 1, 1}, {3, 1.875f, 1}},  // a taller phone stretches y only by its height
+        {1440, 2560, false, {1, 1, 1}, {2, 1, 1}},
+        {1440, 2560, false, {2, 3, 1}, {3, 2, 1}},       // y takes the old x
+    };
+    const Vec2 oldSize = Camera::ScreenSize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << (c.preserve ? " preserve" : " stretch"));
+        World world;
+        Camera::SetScreenSize({c.w, c.h});
+        GameObject* o = world.CreateObject("panel");
+        o->SetActive(false);
+        o->SetLocalScale(c.before);
+        o->AddComponent<ScaleUIToRatio>()->preserve_ratio = c.preserve;
+        o->SetActive(true);  // created now
+        o->SetActive(false);
+        o->SetActive(true);  // only once
+        EXPECT_FLOAT_EQ(o->localScale().x, c.after.x);
+        EXPECT_FLOAT_EQ(o->localScale().y, c.after.y);
+        EXPECT_FLOAT_EQ(o->localScale().z, c.after.z);
+    }
+    Camera::SetScreenSize(oldSize);
+}
+
+}  // namespace
+}  // namespace ct
