@@ -14,6 +14,8 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Template.h"
 #include "platform/World.h"
+#include "rules/CarPenalty.h"
+#include "rules/StopSignTrigger.h"
 #include "traffic/CarDrive.h"
 
 namespace ct {
@@ -160,6 +162,9 @@ void CarController::HandlePress() {
     const Vec2 screen = Input::PressPosition();
     const Vec2 point = camera->ScreenToWorldPoint(Vec3{screen.x, screen.y, 0}).xy();
 
+    // With "no_stop", any press anywhere counts as this car's stop at its stop sign.
+    if (GM && GM->playerHasUpgrade("no_stop") && stop_trigger) stop_trigger->RemoveCarFromStop(&gameObject());
+
     // Every car tests the press for itself, so one press toggles every car under it.
     BoxCollider* area = TouchableObjectCollider.get();
     if (area && area->OverlapPoint(point) && !isUnstoppable) Tap();
@@ -183,7 +188,7 @@ void CarController::CountWaitingTime(float dt) {
         timeUntilTimePenalty -= dt;
         return;
     }
-    // The "time" penalty on this car is charged here once the penalty system is in.
+    if (auto* penalty = gameObject().GetComponent<CarPenalty>()) penalty->AddPenaltyOnCar("time", &gameObject());
     timeUntilTimePenalty = kRepeatedWaitingTime;
 }
 
