@@ -28,6 +28,9 @@ public:
     void LockLevels();
     void DestroyAllExceptThis();
     Routine LevelChangerAnimation(int direction);
+    // Development builds may cap the playable levels (-1: no cap, the store build).
+    void SetDevBuildLevelLimit(int levels) { dev_build_limited_levels = levels; }
+    bool IsAnimationPlaying() const { return isAnimationPlaying; }
 
 private:
     bool isAnimationPlaying = false;

@@ -1,0 +1,14 @@
+#include "menu/GameContent.h"
+
+#include "platform/ComponentRegistry.h"
+
+namespace ct {
+
+void GameContent::Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ComponentRegistry::Instance().Add<GameContent>("GameContent").Field("content", &GameContent::content);
+}
+
+}  // namespace ct

@@ -1,0 +1,381 @@
+#!/usr/bin/env python3
+"""Writes the menu scene's UI (assets/prefabs/menu/Canvas.json): the main panel with the level
+carousel, the wallet strip and the buttons to the shops, the five shop panels (instances of their
+own prefabs, see tools/make_shop_ui.py) and the small pop-ups: settings, credits, the rating
+prompt, the final message and the feature tips. Also writes the feature icon of the level cards
+(assets/prefabs/menu/content_icon.json).
+
+The carousel gets one card per level, "level1" ... "levelN". The game manager's TotalLevels must
+not be larger than N; spare cards wait off screen.
+
+Run from the project root: python3 tools/make_menu_ui.py [--levels N]   (default 10)
+"""
+import argparse
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..")
+OUT = os.path.join(ROOT, "assets", "prefabs", "menu")
+UI = "sprites/ui/"
+FEATURES = UI + "features/"
+NAVIGATOR = "/Main Camera"
+INK = (0.16, 0.22, 0.32, 1)
+SOFT_INK = (0.36, 0.42, 0.52, 1)
+
+# What each level shows on its card, in display order (the codes of the tip panel). Levels not
+# listed show "NO RESTRICTIONS!" until the level designers add their features here.
+LEVEL_CONTENT = {
+    2: ["traffic_light"],
+    3: ["stop"],
+    4: ["priority"],
+    5: ["traffic_light", "speed"],
+}
+LANGUAGES = ["English", "Deutsch", "Español"]
+
+# ---------------------------------------------------------------- helpers
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=None):
+    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+         "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def stretch(inset=0):
+    return rect((0, 0), (-2 * inset, -2 * inset), (0, 0), (1, 1))
+
+
+def image(sprite=None, color=None, raycast=False, aspect=False):
+    i = {"type": "Image", "raycastTarget": raycast}
+    if sprite:
+        i["sprite"] = sprite
+    if color:
+        i["color"] = list(color)
+    if aspect:
+        i["preserveAspect"] = True
+    return i
+
+
+def text(t, size=32, color=(1, 1, 1, 1), bold=False, align="MiddleCenter", wrap=None):
+    d = {"type": "Text", "text": t, "fontSize": size, "color": list(color), "bold": bold, "alignment": align}
+    if wrap is not None:
+        d["wrap"] = wrap
+    return d
+
+
+def node(name, components, children=None, active=True):
+    n = {"name": name, "components": components}
+    if children:
+        n["children"] = children
+    if not active:
+        n["active"] = False
+    return n
+
+
+def call(target, component, method, argument=None):
+    c = {"target": target, "component": component, "method": method}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def button(name, pos, size, sprite, calls, label=None, label_size=36, icon=None, icon_size=None, anchor=(0.5, 0.5)):
+    children = []
+    if icon:
+        s = icon_size or size[1] * 0.62
+        ipos = (-size[0] / 2 + size[1] / 2 + 6, 4) if label else (0, 4)
+        children.append(node("icon", [rect(ipos, (s, s)), image(icon, aspect=True)]))
+    if label:
+        lpos = (size[1] * 0.3, 4) if icon else (0, 4)
+        children.append(node("label", [rect(lpos, (size[0] - 30, size[1] - 10)), text(label, label_size, bold=True)]))
+    return node(name, [rect(pos, size, anchor), image(sprite, raycast=True), {"type": "Button", "onClick": calls}],
+                children)
+
+
+def tap_sound(name="tap1"):
+    return call("/AudioManager", "AudioManager", "PlayAudio", name)
+
+# ---------------------------------------------------------------- level cards
+
+
+def level_card(n, x):
+    """A card of the carousel: header with the level ribbon, the stars, a picture well with the
+    message and the feature icons (or the lock), the record at the bottom."""
+    stars = [node(f"star_{k}", [rect(p, (s, s)), image(UI + "star_empty.svg", aspect=True)])
+             for k, p, s in ((1, (-100, 108), 84), (2, (0, 122), 104), (3, (100, 108), 84))]
+    return node(f"level{n}", [rect((x, 0), (500, 700)), image(UI + "level_card.svg"),
+                              {"type": "GameContent", "content": LEVEL_CONTENT.get(n, [])}], [
+        node("level_ribbon", [rect((0, 282), (380, 86)), image(UI + "ribbon.svg")], [
+            node("level_title", [rect((0, 8), (300, 60)), text(f"Level {n}", 44, bold=True)])]),
+        *stars,
+        node("message", [rect((0, 10), (400, 110)), text("", 30, INK, bold=True, wrap=True)]),
+        node("contents", [rect((0, -78), (420, 110))]),
+        node("locked", [rect((0, -80), (130, 130))], [
+            node("lock", [stretch(), image(UI + "icon_lock.svg", (0.25, 0.3, 0.38, 1), aspect=True)])],
+             active=False),
+        node("record_icon", [rect((-120, -206), (56, 56)), image(UI + "car_counter.svg", aspect=True)]),
+        node("record", [rect((20, -206), (260, 60)), text("Record: 0", 36, INK, bold=True)]),
+    ])
+
+
+def content_icon():
+    """One feature icon of a card: a white disc that opens the feature's tip."""
+    return {"comment": None, "name": "content_icon",
+            "components": [rect((0, 0), (100, 100)), image(UI + "circle.svg", (1, 1, 1, 1), raycast=True), {"type": "Button"}],
+            "children": [node("illustration", [rect((0, 0), (74, 74)), image(None, aspect=True)])]}
+
+# ---------------------------------------------------------------- main panel
+
+
+def wallet():
+    def pill(name, y, sprite, calls):
+        return node(name + "_pill", [rect((-24, y), (210, 52), (1, 1), pivot=(1, 0.5)), image(UI + "white.svg", (0, 0, 0, 0.35))], [
+            node("icon", [rect((-92, 0), (48, 48)), image(sprite, aspect=True)]),
+            node(name, [rect((4, 0), (120, 48)), text("0", 32, bold=True, align="MiddleRight")]),
+            button("add", (-6, 0), (44, 44), UI + "round_button.svg", calls, label="+", label_size=34, anchor=(1, 0.5))
+            | {"components": [rect((-6, 0), (44, 44), (1, 0.5), pivot=(1, 0.5)), image(UI + "round_button.svg", raycast=True),
+                              {"type": "Button", "onClick": calls}]},
+        ])
+    to_exchange = [tap_sound(), call(NAVIGATOR, "MenuNavigator", "GoToShopMenu")]
+    return node("wallet", [rect((0, 0), (0, 0), (0, 0), (1, 1))], [
+        pill("coins", -44, UI + "coin.svg", to_exchange), pill("diamonds", -104, UI + "diamond.svg", to_exchange)])
+
+
+def top_bar():
+    return node("top_bar", [rect((0, 0), (0, 140), (0, 1), (1, 1), pivot=(0.5, 1)), image(UI + "top_bar.svg")], [
+        button("settings_button", (74, -68), (96, 96), UI + "round_button_blue.svg",
+               [tap_sound(), call("popups/settings", "WarningAnimation", "Open")], icon=UI + "icon_settings.svg",
+               anchor=(0, 1)),
+        button("credits_button", (180, -68), (96, 96), UI + "round_button_blue.svg",
+               [tap_sound(), call("popups/credits", "WarningAnimation", "Open")], icon=UI + "icon_info.svg",
+               anchor=(0, 1)),
+        wallet(),
+    ])
+
+
+def shop_button(name, x, sprite, icon, label, method):
+    b = button(name, (x, 118), (136, 136), sprite, [tap_sound(), call(NAVIGATOR, "MenuNavigator", method)],
+               icon=icon, icon_size=84, anchor=(0.5, 0))
+    b["children"].append(node("caption", [rect((0, -92), (220, 44)), text(label, 30, bold=True)]))
+    b["children"].append(node("caption_shadow", [rect((2, -95), (220, 44)), text(label, 30, (0, 0, 0, 0.45), bold=True)]))
+    # The shadow draws first.
+    b["children"][-1], b["children"][-2] = b["children"][-2], b["children"][-1]
+    return b
+
+
+def levels_panel(levels):
+    cards = [level_card(n, 0 if n == 1 else 500) for n in range(1, levels + 1)]
+    icons = {
+        "type": "CreateGameContentIcons", "item": "prefabs/menu/content_icon",
+        "ids": ["train", "speed", "traffic_light", "pedestrian", "stop", "priority", "railway"],
+        "icons": [FEATURES + f"{c}.svg" for c in
+                  ["train", "speed", "traffic_light", "pedestrian", "stop", "priority", "railway"]],
+        "tips": "popups",
+    }
+    selecter = {
+        "type": "LevelSelecter",
+        "nextButton": "levels_panel/next", "previousButton": "levels_panel/previous", "playButton": "levels_panel/play",
+        "stars_0": UI + "stars_0.svg", "stars_1": UI + "stars_1.svg", "stars_2": UI + "stars_2.svg",
+        "stars_3": UI + "stars_3.svg", "star_active": UI + "star_full.svg", "star_inactive": UI + "star_empty.svg",
+    }
+    play_calls = [tap_sound("tap2"), call("levels_panel", "LevelSelecter", "PlayGame")]
+    return node("levels_panel", [stretch(), selecter], [
+        # Lets the town show through at the top and darkens it a little behind the carousel.
+        node("shade", [rect((0, -60), (0, 900), (0, 0.5), (1, 0.5)), image(UI + "white.svg", (0.05, 0.1, 0.18, 0.28))]),
+        top_bar(),
+        node("logo", [rect((0, -128), (330, 198), (0.5, 1), pivot=(0.5, 1)), image(UI + "logo.svg", aspect=True)]),
+        node("panel", [rect((0, -40), (500, 700))], [
+            node("mask", [stretch(), image(UI + "white.svg", (1, 1, 1, 0.01), raycast=True), {"type": "Mask", "showMaskGraphic": False}], [
+                node("levels", [stretch(), icons], cards)])]),
+        button("previous", (-300, -40), (100, 100), UI + "round_button_amber.svg",
+               [tap_sound(), call("levels_panel", "LevelSelecter", "PreviousButton")], icon=UI + "icon_prev.svg"),
+        button("next", (300, -40), (100, 100), UI + "round_button_amber.svg",
+               [tap_sound(), call("levels_panel", "LevelSelecter", "NextButton")], icon=UI + "icon_next.svg"),
+        button("play", (0, -392), (300, 104), UI + "button_green.svg", play_calls, label="PLAY", label_size=46,
+               icon=UI + "icon_play.svg"),
+        shop_button("upgrades_button", -230, UI + "round_button_blue.svg", UI + "icon_upgrade.svg", "UPGRADES", "GoToUpgradesMenu"),
+        shop_button("cars_button", 0, UI + "round_button_red.svg", UI + "icon_car.svg", "CARS", "GoToCarMarketMenu"),
+        shop_button("money_button", 230, UI + "round_button_amber.svg", UI + "icon_shop.svg", "COINS", "GoToShopMenu"),
+    ])
+
+# ---------------------------------------------------------------- pop-ups
+
+
+def popup(name, size, title, children, components=(), close_calls=None):
+    """A pop-up: a dark backdrop over everything with a white window; WarningAnimation grows it."""
+    window = [node("title", [rect((0, size[1] / 2 - 70), (size[0] - 140, 70)), text(title, 48, INK, bold=True)])]
+    if close_calls is not None:
+        window.append(button("close", (size[0] / 2 - 40, size[1] / 2 - 40), (90, 90), UI + "round_button_red.svg",
+                             close_calls, icon=UI + "icon_close.svg"))
+    return node(name, [stretch(), image(UI + "dark_bg.svg", raycast=True), {"type": "WarningAnimation"}, *components], [
+        node("window", [rect((0, 0), size), image(UI + "panel.svg", raycast=True)], window + children)], active=False)
+
+
+def switch(name, pos, settings_sound="tap1"):
+    """An on/off toggle: grey disc, green disc with a tick while on."""
+    return node(name, [rect(pos, (84, 84)), image(UI + "round_button_grey.svg", raycast=True),
+                       {"type": "Toggle", "graphic": f"popups/settings/window/{name}_on" if False else None,
+                        "onValueChanged": [call("popups/settings", "Settings", "PlayAudio", settings_sound)]}], [
+        node("on", [stretch(), image(UI + "round_button.svg")], [
+            node("tick", [rect((0, 3), (54, 54)), image(UI + "icon_check.svg", aspect=True)])])])
+
+
+def settings_popup():
+    base = "popups/settings/window/"
+
+    def row(label, icon, y, toggle_name, toggle_path):
+        t = switch(toggle_name, (170, 0))
+        t["components"][2]["graphic"] = toggle_path + "/on"
+        return [node(label + "_icon", [rect((-200, y), (64, 64)), image(icon, INK, aspect=True)]),
+                node(label + "_label", [rect((-40, y), (220, 60)), text(label.upper(), 36, INK, bold=True, align="MiddleLeft")]),
+                node(toggle_name + "_row", [rect((0, y), (0, 0))], [t])]
+
+    rows = []
+    rows += row("sound", UI + "icon_sound.svg", 200, "sound", base + "sound_row/sound")
+    rows += row("music", UI + "icon_music.svg", 100, "music", base + "music_row/music")
+    vib = switch("toggle", (170, 0))
+    vib["components"][2]["graphic"] = base + "vibration/toggle/on"
+    rows += [
+        # The vibration row; devices without vibration control hide it and the language rows move up.
+        node("vibrations_txt", [rect((-40, 0), (220, 60)), text("VIBRATION", 36, INK, bold=True, align="MiddleLeft")], [
+            node("icon", [rect((-160, 0), (64, 64)), image(UI + "icon_vibration.svg", INK, aspect=True)])]),
+        node("vibration", [rect((0, 0), (0, 0))], [vib]),
+        node("language_txt", [rect((0, -110), (460, 50)), text("LANGUAGE", 32, SOFT_INK, bold=True)]),
+    ]
+    toggles = []
+    for i, lang in enumerate(LANGUAGES):
+        toggles.append(node(lang, [rect((-160 + i * 160, 0), (150, 64)), image(UI + "button_grey.svg", raycast=True),
+                                   {"type": "Toggle", "group": base + "languages", "graphic": base + f"languages/{lang}/on",
+                                    "onValueChanged": [call("popups/settings", "Settings", "PlayAudio", "tap1")]}], [
+            node("on", [stretch(), image(UI + "button_blue.svg")]),
+            node("label", [rect((0, 3), (140, 50)), text(lang, 28, bold=True)])]))
+    rows.append(node("languages", [rect((0, -191), (480, 70)), {"type": "ToggleGroup"}], toggles))
+    rows.append(button("save", (0, -300), (280, 96), UI + "button_green.svg",
+                       [call("popups/settings", "Settings", "SaveSettings")], label="SAVE", label_size=40,
+                       icon=UI + "icon_check.svg"))
+    settings = {"type": "Settings", "sound": base + "sound_row/sound", "music": base + "music_row/music",
+                "vibrations": base + "vibration/toggle", "languages": base + "languages",
+                "settings_button": "levels_panel/top_bar/settings_button"}
+    return popup("settings", (560, 760), "SETTINGS", rows, [settings],
+                 close_calls=[call("popups/settings", "Settings", "SaveSettings")])
+
+
+def centred_text(name, y, t, size=32, color=SOFT_INK, h=60, bold=False, w=480):
+    return node(name, [rect((0, y), (w, h)), text(t, size, color, bold=bold, wrap=True)])
+
+
+def credits_popup():
+    lines = [
+        centred_text("game", 190, "CROSSTOWN", 40, INK, bold=True),
+        centred_text("made_by", 130, "A game by the Crosstown team", 30),
+        centred_text("code", 60, "Design, code, maps and cars: the Crosstown team", 28, h=80),
+        centred_text("sound", -20, "Music and sounds: made in-house", 28),
+        centred_text("font", -80, "Text set in DejaVu Sans", 28),
+        button("privacy", (0, -220), (340, 90), UI + "button_blue.svg",
+               [tap_sound(), call("popups/credits", "Credits", "ReadPrivacyPolicy")], label="PRIVACY POLICY", label_size=32),
+    ]
+    return popup("credits", (560, 660), "CREDITS", lines,
+                 [{"type": "Credits", "credits_button": "levels_panel/top_bar/credits_button"}],
+                 close_calls=[tap_sound(), call("popups/credits", "WarningAnimation", "Close")])
+
+
+def rate_popups():
+    rate_1 = popup("rate_1", (560, 560), "ENJOYING IT?", [
+        node("picture", [rect((0, 90), (260, 90)), image(UI + "stars_3.svg", aspect=True)]),
+        centred_text("question", -10, "Do you like steering the traffic of Crosstown?", 30, h=90),
+        button("yes", (-125, -170), (230, 90), UI + "button_green.svg", [tap_sound(), call("popups", "RateGame", "ShowRate2")],
+               label="YES!", label_size=36),
+        button("no", (125, -170), (230, 90), UI + "button_grey.svg", [tap_sound(), call("popups", "RateGame", "CloseRate1")],
+               label="NOT REALLY", label_size=30),
+    ], close_calls=[tap_sound(), call("popups", "RateGame", "CloseRate1")])
+    rate_2 = popup("rate_2", (560, 560), "RATE US", [
+        node("picture", [rect((0, 90), (260, 90)), image(UI + "stars_3.svg", aspect=True)]),
+        centred_text("ask", -10, "Glad to hear it! A rating in the store helps us a lot.", 30, h=90),
+        button("rate", (-125, -170), (230, 90), UI + "button_green.svg", [tap_sound(), call("popups", "RateGame", "Rate")],
+               label="RATE", label_size=36),
+        button("later", (125, -170), (230, 90), UI + "button_grey.svg", [tap_sound(), call("popups", "RateGame", "CloseRate2")],
+               label="LATER", label_size=32),
+    ], close_calls=[tap_sound(), call("popups", "RateGame", "CloseRate2")])
+    final = popup("finished_message", (560, 600), "WELL DONE!", [
+        node("picture", [rect((0, 110), (260, 90)), image(UI + "stars_3.svg", aspect=True)]),
+        centred_text("message", -10, "You have finished every level of Crosstown! New levels are on their way.", 30, h=130),
+        button("ok", (0, -200), (260, 90), UI + "button_green.svg",
+               [tap_sound(), call("popups/finished_message", "WarningAnimation", "Close")], label="OK", label_size=38),
+    ])
+    return [rate_1, rate_2, final]
+
+
+def info_tip():
+    """The feature tip, shared with the level scene's: the texts come from the level canvas so
+    that both scenes explain a feature the same way."""
+    with open(os.path.join(ROOT, "assets", "prefabs", "level", "Canvas.json")) as f:
+        level = json.load(f)
+    tips = next(c for c in level["components"] if c["type"] == "InfoTipsMenu")
+    panel = next(c for c in level["children"] if c["name"] == "InfoTip")
+    tips = dict(tips, InfoTip="popups/InfoTip/window")
+    panel = json.loads(json.dumps(panel))
+    for child in panel.get("children", []):
+        if child["name"] == "close":
+            for comp in child["components"]:
+                if comp["type"] == "Button":
+                    comp["onClick"] = [call("popups", "InfoTipsMenu", "Close")]
+    # The window grows over a dark backdrop of its own.
+    panel["name"] = "window"
+    panel.pop("active", None)
+    backdrop = node("InfoTip", [stretch()], [
+        node("dim", [stretch(), image(UI + "dark_bg.svg", raycast=True)]), panel])
+    return tips, backdrop
+
+
+def canvas(levels):
+    tips, tip_panel = info_tip()
+    popups = node("popups", [stretch(), {"type": "RateGame", "rate_1": "popups/rate_1", "rate_2": "popups/rate_2",
+                                         "finished_message": "popups/finished_message"}, tips],
+                  [settings_popup(), credits_popup(), *rate_popups(), tip_panel])
+    return {
+        "comment": "The menu scene's UI: the main panel with the level carousel, the shop panels and the pop-ups. "
+                   "Generated by tools/make_menu_ui.py.",
+        "name": "Canvas",
+        "components": [{"type": "Canvas"}],
+        "children": [
+            levels_panel(levels),
+            {"template": "prefabs/menu/upgrade_panel"},
+            {"template": "prefabs/menu/cars_panel"},
+            {"template": "prefabs/menu/more_money"},
+            {"template": "prefabs/menu/daily_rewards"},
+            {"template": "prefabs/menu/insufficient_funds"},
+            popups,
+        ],
+    }
+
+
+def strip_none(o):
+    if isinstance(o, dict):
+        return {k: strip_none(v) for k, v in o.items() if v is not None}
+    if isinstance(o, list):
+        return [strip_none(v) for v in o]
+    return o
+
+
+def write(file, data):
+    with open(os.path.join(OUT, file), "w") as f:
+        json.dump(strip_none(data), f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--levels", type=int, default=10, help="number of level cards (default 10)")
+    args = parser.parse_args()
+    if args.levels < 1:
+        parser.error("--levels must be at least 1")
+    icon = content_icon()
+    icon["comment"] = "One feature icon of a menu level card. Generated by tools/make_menu_ui.py."
+    write("content_icon.json", icon)
+    write("Canvas.json", canvas(args.levels))
+
+
+if __name__ == "__main__":
+    main()
