@@ -226,13 +226,27 @@ GameObject* SceneBuilder::FindAbsolute(std::string_view path) const {
 GameObject* SceneBuilder::ResolvePath(const Context& ctx, const std::string& path) const {
     if (path.empty() || path == ".") return ctx.root;
     if (path.front() == '/' || !ctx.root) return FindAbsolute(path);
-    return ctx.root->FindChild(path);
+    // Step by step, so that ".." can climb out of the instance ("../marker").
+    GameObject* at = ctx.root;
+    std::string_view rest = path;
+    while (at && !rest.empty()) {
+        size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        if (part == "..")
+            at = at->parent();
+        else if (part != ".")
+            at = at->FindChild(part);
+    }
+    return at;
 }
 
 void SceneBuilder::Resolve() {
     for (const Context& ctx : contexts_)
         for (const FieldReader::Deferred& d : *ctx.refs) {
             GameObject* target = ResolvePath(ctx, d.path);
+            if (!target && checkingAlone_ && !d.path.empty() && (d.path.front() == '/' || d.path.find("..") != std::string::npos))
+                continue;  // resolved where the template is placed
             if (!target) throw DataError(d.file, d.fieldPath, "no object at '" + d.path + "'");
             d.resolve(target, d);
         }

@@ -13,7 +13,8 @@
 // override of a type goes to the n-th component of that type) and children override the
 // template's child of the same name; anything else is added.
 // Reference paths: relative to the template instance they are written in ("body/sensor",
-// "." for its root); "/a/b" starts at the scene's top-level objects.
+// "." for its root, ".." for the object above it); "/a/b" starts at the scene's top-level
+// objects.
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ public:
                       bool isTemplateRoot = false);
     // Resolves every reference; throws DataError for a path that names nothing.
     void Resolve();
+    // A template checked on its own cannot see the scene it will be placed in: its "/..."
+    // references are only resolved where it is placed.
+    void SetCheckingTemplateAlone(bool alone) { checkingAlone_ = alone; }
     // Hands the trees to the world under `parent`; they wake now.
     std::vector<GameObject*> Commit(GameObject* parent = nullptr);
 
@@ -56,6 +60,7 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Context> contexts_;
     bool committed_ = false;
+    bool checkingAlone_ = false;
 };
 
 // Expands a node that names a template into the template's data merged with its overrides.

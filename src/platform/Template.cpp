@@ -23,6 +23,7 @@ void Check(const Template& t) {
     std::unique_ptr<World> scratch;
     if (!World::HasCurrent()) scratch = std::make_unique<World>();
     SceneBuilder builder(World::Current(), t.file());
+    builder.SetCheckingTemplateAlone(true);
     builder.Build(t.data(), "", t.name(), true);
     builder.Resolve();
 }
