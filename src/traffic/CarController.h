@@ -16,6 +16,7 @@ namespace ct {
 class AudioManager;
 class BoxCollider;
 class GameManager;
+class StopSignTrigger;
 
 class CarController : public Component {
 public:
@@ -43,6 +44,7 @@ private:
     std::vector<RoutineHandle> touch_anims;
 
 public:
+    Ref<StopSignTrigger> stop_trigger;          // the stop area the car is in right now
     Ref<BoxCollider> TouchableObjectCollider;  // the tap area, made at the first frame
     std::vector<Ref<GameObject>> allHitObjects;  // cars this car has touched
 
@@ -63,6 +65,13 @@ public:
     void CreateTouchableObject();
     Routine useSignals();
     Routine TouchAnimation();
+
+    // Crashes (CarAccident.cpp): the first solid contact halts the level or, once per level,
+    // is absorbed by the revival upgrade.
+    void OnCollisionEnter(const Collision& collision) override;
+    Routine Accident(Collision collision);
+    void DestroyAllHitCars();
+    void ContinueGame(const Collision& collision);
 
     bool animationPlaying() const { return isAnimationPlaying; }
     GameObject* signalArrows() const { return animatedSignals.get(); }
