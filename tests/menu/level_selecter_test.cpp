@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "game/GameManagerFixture.h"
+#include "menu/CreateGameContentIcons.h"
 #include "menu/GameContent.h"
+#include "platform/Template.h"
 #include "menu/LevelSelecter.h"
 #include "menu/MenuNavigator.h"
 #include "platform/PlatformComponents.h"
@@ -239,6 +241,34 @@ TEST_F(LevelSelecterTest, PlayRemovesTheSubPanelsAndOtherCardsAndStartsTheSceneC
     EXPECT_EQ(Card(1), nullptr);
     EXPECT_NE(Card(2), nullptr);
     EXPECT_EQ(Card(3), nullptr);
+}
+
+TEST_F(LevelSelecterTest, ContentIconsAreCentredNamedAndTinted) {
+    CreateGameContentIcons::Register();
+    Build(false);
+    GameObject* holder = world.Find("Canvas/levels_panel/panel/mask/levels");
+    auto* icons = holder->AddComponent<CreateGameContentIcons>();
+    icons->item = Template::FromJson("icon", Json::parse(R"({"name": "icon", "components": [
+        {"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Button"}],
+        "children": [{"name": "illustration", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]})"));
+    const std::vector<std::vector<float>> expected = {{0}, {-55, 55}, {-110, 0, 110}, {-165, -55, 55, 165}, {0, 0, 0, 0, 0}};
+    for (size_t n = 1; n <= expected.size(); ++n) EXPECT_EQ(icons->GetXPositions(static_cast<int>(n)), expected[n - 1]) << n;
+    EXPECT_EQ(CountLogLines("GetXPosition(): Only 1, 2, 3 or 4 items can be spawned. Tried for: 5"), 1);
+
+    Card(1)->GetComponent<GameContent>()->content = {"train", "speed", "stop"};
+    icons->ids = {"stop"};
+    icons->icons = {SpriteCache::Get("sprites/ui/features/stop.svg")};
+    icons->Create();
+    GameObject* contents = Card(1)->FindChild("contents");
+    ASSERT_EQ(contents->childCount(), 3);
+    EXPECT_EQ(contents->children()[0]->name(), "train");
+    EXPECT_FLOAT_EQ(contents->children()[0]->localPosition().x, -110);
+    EXPECT_FLOAT_EQ(contents->children()[0]->FindChild("illustration")->GetComponent<Image>()->color.r, 0.33f);
+    EXPECT_FLOAT_EQ(contents->children()[1]->FindChild("illustration")->GetComponent<Image>()->color.r, 0.78f);
+    EXPECT_TRUE(contents->children()[2]->FindChild("illustration")->GetComponent<Image>()->sprite ==
+                SpriteCache::Get("sprites/ui/features/stop.svg"));
+    EXPECT_FALSE(contents->children()[0]->FindChild("illustration")->GetComponent<Image>()->sprite);  // no icon listed
+    EXPECT_EQ(Card(4)->FindChild("contents")->childCount(), 0);  // an empty list gets no row
 }
 
 }  // namespace
