@@ -98,8 +98,14 @@ public:
 
     static ComponentRegistry& Instance();
 
+    // Registering a type a second time changes nothing (the builder then writes into a scratch
+    // record): live components keep pointing at the first record's name.
     template <class T>
     Builder<T> Add(const std::string& name) {
+        if (byType_.count(typeid(T))) {
+            scratch_ = TypeInfo{};
+            return Builder<T>(scratch_);
+        }
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
         info->create = []() -> std::unique_ptr<Component> {
@@ -121,6 +127,7 @@ private:
     static void SetTypeFlags(Component& c, bool hasUpdate);
     std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
+    TypeInfo scratch_;
 };
 
 }  // namespace ct
