@@ -40,6 +40,8 @@ def template(model, spec):
             {"type": "CarController", "optimalSpeed": speed, "timeToAccelerate": accel,
              "timeToBreak": brake, "isStopped": False, "bodyOrderInLayer": 2},
             {"type": "CarDrive"},
+            {"type": "CarPenalty", "penaltyCircle": "prefabs/penalty_circle"},
+            {"type": "CarAutoBreak"},
             {"type": "CarShopInfo", "price": price, "value": value},
             {"type": "ShadowPosition", "drop_shadow": 0.05},
             {"type": "ReduceCarColliderSize", "scale": list(shrink)},
@@ -56,6 +58,7 @@ def template(model, spec):
              "components": [
                  {"type": "SpriteRenderer", "sprite": "sprites/cars/sensor.svg", "enabled": False,
                   "comment": "marks the look-ahead area; never drawn in play"},
+                 {"type": "CarSensor"},
              ]},
             {"name": "SignalArrows", "active": False, "scale": [1, stretch],
              "components": [

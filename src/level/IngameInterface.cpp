@@ -96,7 +96,8 @@ void IngameInterface::Register() {
         .Method("GoToMenu", &IngameInterface::GoToMenu)
         .Method("RestartLevel", &IngameInterface::RestartLevel)
         .Method("GoToCarsMarket", &IngameInterface::GoToCarsMarket)
-        .Method("PlayOrMenu", &IngameInterface::PlayOrMenu);
+        .Method("PlayOrMenu", &IngameInterface::PlayOrMenu)
+        .Method("OpenRewardPanel", &IngameInterface::OpenRewardPanel);
 }
 
 // ---------------------------------------------------------------------------------------------

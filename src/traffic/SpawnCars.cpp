@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/GameManager.h"
+#include "level/TutorialManager.h"
 #include "platform/Collider.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/EventLog.h"
@@ -11,6 +12,8 @@
 #include "platform/Random.h"
 #include "platform/Template.h"
 #include "platform/World.h"
+#include "rules/CarPenalty.h"
+#include "traffic/CarAutoBreak.h"
 #include "traffic/CarController.h"
 #include "traffic/CarDrive.h"
 #include "traffic/DestroyAfter.h"
@@ -58,7 +61,9 @@ void SpawnCars::Awake() {
     GameObject* manager = Find("GameManager");
     if (manager) GM = Ref<GameManager>(manager->GetComponent<GameManager>());
     // The tutorial manager sits on the camera; a scene without either is a test setup.
-    if (!GM || !Find("Main Camera")) isTestingGame = true;
+    GameObject* camera = Find("Main Camera");
+    if (camera) TM = Ref<TutorialManager>(camera->GetComponent<TutorialManager>());
+    if (!GM || !TM) isTestingGame = true;
 
     traffic = Ref<Traffic>(GetComponent<Traffic>());
     startingPointsTimerName.clear();
@@ -134,7 +139,11 @@ Routine SpawnCars::ReduceRatesCoroutine() {
 }
 
 Routine SpawnCars::AutoSpawn() {
+    // While a lesson holds the player's attention, no car comes.
+    auto lessonOn = [this] { return TM && TM->isOn; };
+    while (lessonOn()) co_await NextFrame{};
     for (int i = 1; i < kMaxCarsPerMap; ++i) {
+        while (lessonOn()) co_await NextFrame{};
         while (!canSpawnCars) co_await NextFrame{};
 
         if (TimeUntilEmpty() > 0) {
@@ -174,8 +183,10 @@ GameObject* SpawnCars::SpawnOne(const std::string& entry) {
     }
 
     if (mapFromTheMenu) {
-        // Decoration: it cannot be touched, meets nothing and goes away by itself. The penalty
-        // and auto-brake switches join here once those parts exist.
+        // Decoration: it cannot be touched, is never judged, meets nothing and goes away by
+        // itself.
+        if (auto* penalty = car->GetComponent<CarPenalty>()) penalty->SetEnabled(false);
+        if (auto* brake = car->GetComponent<CarAutoBreak>()) brake->enable = false;
         if (GameObject* body = car->FindChild("body"))
             if (auto* box = body->GetComponent<BoxCollider>()) box->SetEnabled(false);
         if (auto* controller = car->GetComponent<CarController>()) {

@@ -15,6 +15,7 @@
 namespace ct {
 
 class GameManager;
+class TutorialManager;
 class Traffic;
 
 class SpawnCars : public Component {
@@ -36,6 +37,7 @@ public:
 
 private:
     Ref<GameManager> GM;
+    Ref<TutorialManager> TM;  // the lessons of the first levels, on "Main Camera"
     Ref<Traffic> traffic;
 
 public:

@@ -35,7 +35,8 @@ protected:
         Log::StartCapture();
         // The real loading scene, game manager and splash; stand-ins for the menu and the
         // level, and one car template.
-        real_ = {"scenes/gameload.json", "scenes/splash.json", "prefabs/GameManager.json", "sprites/ui/logo.svg"};
+        real_ = {"scenes/gameload.json", "scenes/splash.json", "prefabs/GameManager.json", "sprites/ui/logo.svg",
+                 "prefabs/revival_heart.json", "prefabs/auto_brake_brain.json", "prefabs/bonus_money.json"};
         std::vector<std::pair<std::string, std::string>> copies;
         for (const std::string& file : real_) copies.emplace_back(file, *Assets::ReadText(file));
         assets = std::make_unique<test::TempAssets>();

@@ -52,8 +52,21 @@ std::string ReadAll(const std::string& path) {
     return s.str();
 }
 
+// A player who has played level 1 before (one star): the first lesson does not hold the traffic.
+void WriteReturningPlayersSave(const test::TempDir& data, std::vector<std::string> cars) {
+    SaveGameData save;
+    save.levelData = std::vector<LevelData>(7);
+    (*save.levelData)[0].stars = 1;
+    (*save.levelData)[0].carsPass = 5;
+    save.player_upgrades = std::vector<std::string>{};
+    save.player_cars = std::move(cars);
+    ASSERT_TRUE(SaveFile::Write((data.path() / "gamedata.gd").string(), save));
+}
+
 TEST(LevelOneHeadless, SameSeedSameEventsAndOnlyStartingCars) {
     test::TempDir a, b;
+    WriteReturningPlayersSave(a, {"car_01", "car_03", "car_10"});
+    WriteReturningPlayersSave(b, {"car_01", "car_03", "car_10"});
     const std::string ea = (a.path() / "events.jsonl").string(), eb = (b.path() / "events.jsonl").string();
     const std::string common = " --start main:1 --run-for 120 --seed 42 --ads off";
     ASSERT_EQ(RunGame(common + " --data-dir " + a.str() + " --events " + ea), 0);
@@ -88,11 +101,7 @@ TEST(LevelOneHeadless, SameSeedSameEventsAndOnlyStartingCars) {
 
 TEST(LevelOneHeadless, BoughtCarsJoinTheTrafficAndOthersNever) {
     test::TempDir data;
-    SaveGameData save;
-    save.levelData = std::vector<LevelData>(3);
-    save.player_upgrades = std::vector<std::string>{};
-    save.player_cars = std::vector<std::string>{"car_09", "car_12"};
-    ASSERT_TRUE(SaveFile::Write((data.path() / "gamedata.gd").string(), save));
+    WriteReturningPlayersSave(data, {"car_09", "car_12"});
     const std::string events = (data.path() / "events.jsonl").string();
     ASSERT_EQ(RunGame("--start main:1 --run-for 60 --seed 5 --data-dir " + data.str() + " --events " + events), 0);
     std::set<std::string> models;
@@ -106,6 +115,7 @@ TEST(LevelOneHeadless, BoughtCarsJoinTheTrafficAndOthersNever) {
 TEST(LevelOneHeadless, TapsStopAndReleaseACar) {
     Log::SetEchoToStderr(false);
     test::TempDir data;
+    WriteReturningPlayersSave(data, {"car_01", "car_03", "car_10"});
     ASSERT_TRUE(DataDirectory::Instance().Open(data.str()));
     Preferences::Instance().SetDirectory(data.str());
     RegisterAllComponents();
