@@ -30,7 +30,8 @@ def level_maps():
 
 def menu_map():
     m = Map("menu_map", "make_maps.py")
-    crossroads(m, turns_left=True, turns_right=True)
+    # Decorative traffic is never counted: no finish areas.
+    crossroads(m, turns_left=True, turns_right=True, finish=False)
     decorate_city(m, 3)
     return m.build({"mapFromTheMenu": True, "rateRangeMin": 1.5, "rateRangeMax": 3}, background="#5aa844")
 

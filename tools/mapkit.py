@@ -82,7 +82,7 @@ class Map:
         }
 
 
-def crossroads(m, cy=0.0, turns_left=False, turns_right=True):
+def crossroads(m, cy=0.0, turns_left=False, turns_right=True, finish=True):
     """A road along x at y = cy crossing a road along y (x = 0) that runs the whole height."""
     m.roads += [
         {"points": [[-4.5, cy], [4.5, cy]], "width": ROAD_W, "lanes": 2, "centerLine": "dashed", "pavement": 0.32},
@@ -119,7 +119,8 @@ def crossroads(m, cy=0.0, turns_left=False, turns_right=True):
                   "N": (L, cy + 1.6, 0.35, 0.3), "S": (-L, cy - 1.6, 0.35, 0.3)}
     for h, (x, y, w, hh) in signal_off.items():
         m.areas.append(area(f"signal_off_{h}", x, y, w, hh, [{"type": "TurnCarsSignals", "ON": False}]))
-    finish_areas(m, cy)
+    if finish:
+        finish_areas(m, cy)
     # Removal areas beyond every exit.
     for name, (x, y, w, hh) in {"E": (4.3, cy - L, 0.4, 0.45), "W": (-4.3, cy + L, 0.4, 0.45),
                                 "N": (L, 6.4, 0.45, 0.4), "S": (-L, -6.4, 0.45, 0.4)}.items():
