@@ -43,7 +43,7 @@ def pedestrian_template():
                        # Moved by its transform; a body of its own lets the waiting areas see it.
                        {"type": "Rigidbody", "bodyType": "Kinematic"}],
         "children": [
-            {"name": "sprite", "components": [
+            {"name": "sprite", "scale": [1.6, 1.6], "components": [
                 {"type": "SpriteRenderer", "sprite": f"{PED}idle_down.svg", "sortingOrder": 4},
                 {"type": "PedestrianAnimation", "left": frames["left"], "right": frames["right"],
                  "top": frames["up"], "bot": frames["down"],

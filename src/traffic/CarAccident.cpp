@@ -197,6 +197,7 @@ Routine CarController::Accident(Collision collision) {
     gm->canPlayerRevive = false;
     gm->isPlayerInRevivePopUp = false;
     gm->reviveState = 0;
+    EventLog::Emit("revive_offered");
 
     // 6. The pop-up answers through reviveState.
     while (true) {
