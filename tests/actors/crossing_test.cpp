@@ -102,7 +102,9 @@ TEST_F(CrossingTest, EnteringTwiceCountsTwiceAndARemovedPersonIsDropped) {
 TEST_F(CrossingTest, WalksOverOnceTheCarsHaveRedAndReachesTheFarSide) {
     PedestrianNode* kerb = Node("kerb2", {10, 0});
     PedestrianNode* over = Node("over2", {10.5f, 0});
+    PedestrianNode* beyond = Node("beyond2", {12, 0});  // the walk goes on past the far side
     Link(kerb, over);
+    Link(over, beyond);
     area->pedestrianNodes = {over};
     light->color = TrafficLight::kGreen;
     light->currentCooldown = 5;

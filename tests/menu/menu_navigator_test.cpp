@@ -57,17 +57,21 @@ protected:
 TEST_F(MenuNavigatorTest, MovesOpenOnePanelAndKeepEveryHeight) {
     EXPECT_EQ(OnScreen(), "main");
     struct Step {
-        void (MenuNavigator::*move)();
+        void (*move)(MenuNavigator&);
         const char* open;
     };
     const Step steps[] = {
-        {&MenuNavigator::GoToUpgradesMenu, "upgrades"}, {&MenuNavigator::UpgradesMenuToMainMenu, "main"},
-        {&MenuNavigator::GoToShopMenu, "shop"},         {&MenuNavigator::MoneyMenuToMainMenu, "main"},
-        {&MenuNavigator::GoToCarMarketMenu, "market"},  {&MenuNavigator::CarMarketMenuToMainMenu, "main"},
-        {&MenuNavigator::GoToRewardsMenu, "rewards"},   {&MenuNavigator::RewardsMenuToMainMenu, "main"},
+        {[](MenuNavigator& n) { n.GoToUpgradesMenu(); }, "upgrades"},
+        {[](MenuNavigator& n) { n.UpgradesMenuToMainMenu(); }, "main"},
+        {[](MenuNavigator& n) { n.GoToShopMenu(); }, "shop"},
+        {[](MenuNavigator& n) { n.MoneyMenuToMainMenu(); }, "main"},
+        {[](MenuNavigator& n) { n.GoToCarMarketMenu(); }, "market"},
+        {[](MenuNavigator& n) { n.CarMarketMenuToMainMenu(); }, "main"},
+        {[](MenuNavigator& n) { n.GoToRewardsMenu(); }, "rewards"},
+        {[](MenuNavigator& n) { n.RewardsMenuToMainMenu(); }, "main"},
     };
     for (const Step& s : steps) {
-        (nav->*s.move)();
+        s.move(*nav);
         EXPECT_EQ(OnScreen(), s.open);
     }
 }
