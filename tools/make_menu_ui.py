@@ -270,11 +270,11 @@ def centred_text(name, y, t, size=32, color=SOFT_INK, h=60, bold=False, w=480):
 
 def credits_popup():
     lines = [
-        centred_text("game", 190, "CROSSTOWN", 40, INK, bold=True),
-        centred_text("made_by", 130, "A game by the Crosstown team", 30),
-        centred_text("code", 60, "Design, code, maps and cars: the Crosstown team", 28, h=80),
-        centred_text("sound", -20, "Music and sounds: made in-house", 28),
-        centred_text("font", -80, "Text set in DejaVu Sans", 28),
+        centred_text("game", 180, "CROSSTOWN", 40, INK, bold=True),
+        centred_text("made_by", 124, "A game by the Crosstown team", 26, w=500),
+        centred_text("code", 58, "Design, code, maps and cars: the Crosstown team", 26, h=80, w=500),
+        centred_text("sound", -14, "Music and sounds: made in-house", 26, w=500),
+        centred_text("font", -66, "Text set in DejaVu Sans", 26, w=500),
         button("privacy", (0, -220), (340, 90), UI + "button_blue.svg",
                [tap_sound(), call("popups/credits", "Credits", "ReadPrivacyPolicy")], label="PRIVACY POLICY", label_size=32),
     ]

@@ -65,7 +65,8 @@ def button(name, pos, size, sprite, label, calls, anchor=(0.5, 0.5), label_size=
         children.append(node("icon", [rect((-size[0] / 2 + size[1] / 2 + 8, 4), (size[1] * 0.6, size[1] * 0.6)),
                                       image(icon, aspect=True)]))
     if label:
-        children.append(node("label", [rect((0, 4), (size[0] - 20, size[1] - 10), (0, 0), (1, 1)) | {"anchoredPosition": [0, 4], "sizeDelta": [-20, -10]},
+        shift = size[1] * 0.3 if icon else 0  # make room for the icon on the left
+        children.append(node("label", [rect((0, 4), (size[0] - 20, size[1] - 10), (0, 0), (1, 1)) | {"anchoredPosition": [shift, 4], "sizeDelta": [-20 - shift, -10]},
                                        text(label, label_size, bold=True)]))
     return node(name, [rect(pos, size, anchor), image(sprite, raycast=True), {"type": "Button", "onClick": calls}],
                 children)
@@ -76,7 +77,7 @@ def header(title, back_calls, back_name="back"):
     return node("header", [rect((0, 0), (0, 150), (0, 1), (1, 1), pivot=(0.5, 1)), image(UI + "top_bar.svg")], [
         button(back_name, (80, -70), (96, 96), UI + "round_button_red.svg", None, back_calls, anchor=(0, 1),
                icon=None) | {"children": [node("icon", [rect((0, 0), (60, 60)), image(UI + "icon_prev.svg", aspect=True)])]},
-        node("title", [rect((-40, -52), (340, 60), (0.5, 1)), text(title, 46, bold=True)]),
+        node("title", [rect((-45, -72), (330, 60), (0.5, 1)), text(title, 38, bold=True)]),
         wallet(),
     ])
 
@@ -175,16 +176,16 @@ UPGRADE_HEIGHT = 230
 
 def upgrade_entry(i):
     h = UPGRADE_HEIGHT
-    stars = node("stars", [rect((-30, -34), (150, 52), (1, 1), pivot=(1, 0.5))], [
+    stars = node("stars", [rect((-28, -32), (140, 44), (1, 1), pivot=(1, 0.5))], [
         node(n, [stretch(), image(f"{UI}stars_{k}.svg", aspect=True)], active=False)
         for k, n in ((1, "1star"), (2, "2stars"), (3, "3stars"))])
-    info = lambda: node("Info", [rect((60, 22), (380, 120), (0.5, 0.5)), text("", 26, (0.15, 0.2, 0.3, 1), align="MiddleLeft")])
+    info = lambda: node("Info", [rect((60, 4), (380, 100), (0.5, 0.5)), text("", 25, (0.15, 0.2, 0.3, 1), align="MiddleLeft")])
     to_buy = node("to_buy", [stretch()], [
         info(),
-        node("price_tag", [rect((-30, 44), (250, 70), (1, 0), pivot=(1, 0.5)), image(UI + "white.svg", (0.93, 0.95, 0.98, 1))]),
-        node("currency", [rect((-236, 44), (50, 50), (1, 0)), image(COIN, aspect=True)]),
-        node("price", [rect((-166, 44), (90, 60), (1, 0)), text("0", 34, (0.15, 0.2, 0.3, 1), bold=True, align="MiddleLeft")]),
-        button("buy_button", (-78, 44), (120, 64), UI + "button_green.svg", "BUY", [], anchor=(1, 0), label_size=28),
+        node("price_tag", [rect((-24, 44), (296, 74), (1, 0), pivot=(1, 0.5)), image(UI + "white.svg", (0.93, 0.95, 0.98, 1))]),
+        node("currency", [rect((-272, 44), (46, 46), (1, 0)), image(COIN, aspect=True)]),
+        node("price", [rect((-196, 44), (96, 60), (1, 0)), text("0", 32, (0.15, 0.2, 0.3, 1), bold=True, align="MiddleLeft")]),
+        button("buy_button", (-84, 44), (120, 64), UI + "button_green.svg", "BUY", [], anchor=(1, 0), label_size=28),
     ])
     owned = node("owned", [stretch()], [
         info(),
@@ -195,7 +196,7 @@ def upgrade_entry(i):
     locked = node("locked", [stretch()], [
         node("shade", [stretch(8), image(UI + "white.svg", (0.55, 0.6, 0.68, 0.55))]),
         node("lock", [rect((-220, 0), (110, 110)), image(UI + "icon_lock.svg", (0.3, 0.35, 0.45, 1), aspect=True)]),
-        node("label", [rect((60, 0), (420, 120)), text("Locked: buy the upgrade before it first.", 28, (0.2, 0.25, 0.35, 1), bold=True, align="MiddleLeft")]),
+        node("label", [rect((80, 0), (400, 120)), text("Locked: buy the upgrade before it first.", 28, (0.2, 0.25, 0.35, 1), bold=True, align="MiddleLeft")]),
     ], active=False)
     return node(f"entry{i}", [rect((0, 0), (640, h), (0.5, 1), pivot=(0.5, 1)), image(UI + "panel.svg")], [
         node("icon_bg", [rect((100, 0), (150, 150), (0, 0.5)), image(UI + "circle.svg", (0.2, 0.3, 0.45, 1))]),
@@ -266,12 +267,12 @@ OFFERS = [(500, 10, "coin.svg"), (1500, 20, "coin_pile.svg"), (5000, 60, "coin_p
 
 
 def offer_card(i, coins, diamonds, icon):
-    y = 330 - i * 260
-    return node(f"offer{i}", [rect((0, y), (620, 230)), image(UI + "panel.svg")], [
-        node("icon", [rect((100, 0), (140, 140), (0, 0.5)), image(UI + icon, aspect=True)]),
-        node("coins", [rect((-10, 30), (300, 70)), text(f"{coins:,}".replace(",", " ") + " coins", 40, (0.15, 0.2, 0.3, 1), bold=True, align="MiddleLeft")]),
-        node("rate", [rect((-10, -30), (300, 44)), text(f"for {diamonds} diamonds", 26, (0.4, 0.45, 0.55, 1), align="MiddleLeft")]),
-        button("buy", (-110, 0), (180, 80), UI + "button_blue.svg", str(diamonds),
+    y = 270 - i * 270
+    return node(f"offer{i}", [rect((0, y), (620, 240)), image(UI + "panel.svg")], [
+        node("icon", [rect((92, 0), (120, 120), (0, 0.5)), image(UI + icon, aspect=True)]),
+        node("coins", [rect((-12, 28), (266, 64)), text(f"{coins:,}".replace(",", " ") + " coins", 34, (0.15, 0.2, 0.3, 1), bold=True, align="MiddleLeft")]),
+        node("rate", [rect((-12, -28), (266, 44)), text(f"for {diamonds} diamonds", 26, (0.4, 0.45, 0.55, 1), align="MiddleLeft")]),
+        button("buy", (-100, 0), (160, 80), UI + "button_blue.svg", str(diamonds),
                [call(".", "MoneyShop", "BuyCoins", i)], anchor=(1, 0.5), icon=DIAMOND),
     ])
 
@@ -290,7 +291,7 @@ def more_money():
     ], active=False)
     return panel_root("more_money", [shop], [
         background(),
-        node("subtitle", [rect((0, 500), (620, 60)), text("Trade diamonds for coins", 34, (0.85, 0.9, 1, 1))]),
+        node("subtitle", [rect((0, 438), (620, 60)), text("Trade diamonds for coins", 32, (0.85, 0.9, 1, 1))]),
         offer_card(0, *OFFERS[0]), offer_card(1, *OFFERS[1]), offer_card(2, *OFFERS[2]),
         header("GET COINS", []),
         popup,
