@@ -388,6 +388,32 @@ struct PhysicsWorld::Impl {
         EndDispatch();
     }
 
+    // A body goes: its colliders lose their contacts (with leave reports to the other sides,
+    // unless the world itself is going) and find a new home at the next step if they stay on.
+    void DropBody(Rigidbody* b, bool report) {
+        BodyRec* rec = Rec(b);
+        if (!rec) return;
+        std::vector<Collider*> attached = rec->colliders;
+        for (Collider* c : attached) EndContacts(c, report);
+        if ((rec = Rec(b)) == nullptr) return;
+        for (Collider* c : rec->colliders) {
+            if (ColliderRec* cr = Rec(c)) {
+                cr->fixture = nullptr;
+                cr->body = nullptr;
+                c->fixtureHandle = nullptr;
+                c->attachedBody = nullptr;
+                MarkDirty(c);
+            }
+        }
+        if (rec->body && !stepping) box2d.DestroyBody(rec->body);
+        b->bodyHandle = nullptr;
+        b->physicsId = 0;
+        std::erase(newBodies, b);
+        uint64_t id = rec->id;
+        bodyOf.erase(b);
+        bodies.erase(id);
+    }
+
     void DiffAndDispatch() {
         std::vector<Touch> now;
         for (b2Contact* ct = box2d.GetContactList(); ct; ct = ct->GetNext()) {
@@ -551,53 +577,10 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
 void PhysicsWorld::RemoveBody(Rigidbody* b) {
     Impl& m = *impl_;
     if (m.stepping) return m.deferred.push_back({Impl::Op::RemoveBody, b});
-    Impl::BodyRec* rec = m.Rec(b);
-    if (!rec) return;
-    // Its colliders lose their contacts now (leave reports to the other sides) and find a new
-    // home at the next step if they stay switched on.
-    std::vector<Collider*> attached = rec->colliders;
-    for (Collider* c : attached) m.EndContacts(c, true);
-    if ((rec = m.Rec(b)) == nullptr) return;
-    for (Collider* c : rec->colliders) {
-        if (Impl::ColliderRec* cr = m.Rec(c)) {
-            cr->fixture = nullptr;
-            cr->body = nullptr;
-            c->fixtureHandle = nullptr;
-            c->attachedBody = nullptr;
-            m.MarkDirty(c);
-        }
-    }
-    if (rec->body) m.box2d.DestroyBody(rec->body);
-    b->bodyHandle = nullptr;
-    b->physicsId = 0;
-    std::erase(m.newBodies, b);
-    uint64_t id = rec->id;
-    m.bodyOf.erase(b);
-    m.bodies.erase(id);
+    m.DropBody(b, true);
 }
 
-void PhysicsWorld::ForgetBody(Rigidbody* b) {
-    Impl& m = *impl_;
-    Impl::BodyRec* rec = m.Rec(b);
-    if (!rec) return;
-    for (Collider* c : rec->colliders) {
-        m.EndContacts(c, false);
-        if (Impl::ColliderRec* cr = m.Rec(c)) {
-            cr->fixture = nullptr;
-            cr->body = nullptr;
-            c->fixtureHandle = nullptr;
-            c->attachedBody = nullptr;
-            m.MarkDirty(c);
-        }
-    }
-    if (rec->body && !m.stepping) m.box2d.DestroyBody(rec->body);
-    b->bodyHandle = nullptr;
-    b->physicsId = 0;
-    std::erase(m.newBodies, b);
-    uint64_t id = rec->id;
-    m.bodyOf.erase(b);
-    m.bodies.erase(id);
-}
+void PhysicsWorld::ForgetBody(Rigidbody* b) { impl_->DropBody(b, false); }
 
 void PhysicsWorld::MarkDirty(Collider* c) {
     Impl& m = *impl_;
