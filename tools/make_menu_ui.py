@@ -14,6 +14,8 @@ import argparse
 import json
 import os
 
+from uikit import call, image, node, rect, stretch  # noqa: F401
+
 ROOT = os.path.join(os.path.dirname(__file__), "..")
 OUT = os.path.join(ROOT, "assets", "prefabs", "menu")
 UI = "sprites/ui/"
@@ -37,50 +39,11 @@ LANGUAGES = ["English", "Deutsch", "Español"]
 # ---------------------------------------------------------------- helpers
 
 
-def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=None):
-    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-         "anchoredPosition": list(pos), "sizeDelta": list(size)}
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def stretch(inset=0):
-    return rect((0, 0), (-2 * inset, -2 * inset), (0, 0), (1, 1))
-
-
-def image(sprite=None, color=None, raycast=False, aspect=False):
-    i = {"type": "Image", "raycastTarget": raycast}
-    if sprite:
-        i["sprite"] = sprite
-    if color:
-        i["color"] = list(color)
-    if aspect:
-        i["preserveAspect"] = True
-    return i
-
-
 def text(t, size=32, color=(1, 1, 1, 1), bold=False, align="MiddleCenter", wrap=None):
     d = {"type": "Text", "text": t, "fontSize": size, "color": list(color), "bold": bold, "alignment": align}
     if wrap is not None:
         d["wrap"] = wrap
     return d
-
-
-def node(name, components, children=None, active=True):
-    n = {"name": name, "components": components}
-    if children:
-        n["children"] = children
-    if not active:
-        n["active"] = False
-    return n
-
-
-def call(target, component, method, argument=None):
-    c = {"target": target, "component": component, "method": method}
-    if argument is not None:
-        c["argument"] = argument
-    return c
 
 
 def button(name, pos, size, sprite, calls, label=None, label_size=36, icon=None, icon_size=None, anchor=(0.5, 0.5)):
