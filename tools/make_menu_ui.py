@@ -216,10 +216,11 @@ def settings_popup():
                                     "onValueChanged": [call("popups/settings", "Settings", "PlayAudio", "tap1")]}], [
             node("on", [stretch(), image(UI + "button_blue.svg")]),
             node("label", [rect((0, 3), (140, 50)), text(lang, 28, bold=True)])]))
-    rows.append(node("languages", [rect((0, -191), (480, 70)), {"type": "ToggleGroup"}], toggles))
-    rows.append(button("save", (0, -300), (280, 96), UI + "button_green.svg",
+    # SAVE hangs under the language row, so it follows it up when the vibration row is hidden.
+    toggles.append(button("save", (0, -109), (280, 96), UI + "button_green.svg",
                        [call("popups/settings", "Settings", "SaveSettings")], label="SAVE", label_size=40,
                        icon=UI + "icon_check.svg"))
+    rows.append(node("languages", [rect((0, -191), (480, 70)), {"type": "ToggleGroup"}], toggles))
     settings = {"type": "Settings", "sound": base + "sound_row/sound", "music": base + "music_row/music",
                 "vibrations": base + "vibration/toggle", "languages": base + "languages",
                 "settings_button": "levels_panel/top_bar/settings_button"}
