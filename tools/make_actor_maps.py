@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""Writes the maps that bring people and trains (assets/maps/map_06.json, map_08.json) and the
-pedestrian template (assets/prefabs/pedestrian.json). Run from the repository root.
+"""Writes the maps that bring people and trains (assets/maps/map_06.json, map_07.json, map_08.json)
+and the pedestrian template (assets/prefabs/pedestrian.json). Run from the repository root.
 
-The shared pieces (map record, crossroads, areas) are in tools/mapkit.py.
+The shared pieces (map record, crossroads, areas) are in tools/mapkit.py; the traffic lights are
+those of tools/make_rule_maps.py.
 map_06: people walk the pavements of a crossroads and cross the four arms on zebra crossings.
+map_07: the same people at a crossroads with traffic lights: they wait at the zebras while the
+        cars have green and cross on the cars' red.
 map_08: the crossroads of level 1 with a railway across the east arm; a train every 10-15 s.
 """
 import json
 import os
 
+import make_rule_maps
 from mapkit import APPROACH, EDGE_X, EDGE_Y, L, ROAD_W, Map, area, crossroads, sprite  # noqa: F401
 
 PAVE = 0.56        # the middle of the pavement beside a road, from the road's middle line
@@ -125,6 +129,93 @@ def map_06():
     return m.build({"rateRangeMin": 3.5, "rateRangeMax": 6.0})
 
 
+# --- people at traffic lights ---------------------------------------------------------------
+
+LIT_ZEBRA = 1.0    # map_07's zebras: just before the lights (0.72) and the stop lines (0.6)
+KERB = 0.7         # map_07's walking network keeps to the outer side of the pavement (0.4 to 0.72),
+                   # so that a person who arrives at a kerb on green and takes up to a second to be
+                   # held (two half-second checks) still stops on the pavement.
+LIT_GREEN = [10, 10]   # green seconds of each group; the walk over is about 5.5 s
+LIT_YELLOW = 2         # the controller's yellow; it waits this plus 1 s
+# Per arm: the heading of the cars that drive into the junction over its zebra (their light holds
+# them), and the group of that light.
+LIT_ARMS = {"E": "W", "W": "E", "N": "S", "S": "N"}
+LIT_GROUPS = {"E": 0, "W": 0, "N": 1, "S": 1}
+
+
+def synced_lights(m):
+    """The lights of make_rule_maps.py with a controller, each light's own cycle kept in step with
+    it so that `currentCooldown` tells how long the cars' red still lasts: green for its group's
+    green time, yellow for the controller's wait, red for the other group's green time, yellow
+    again while the other group turns yellow, then green when the controller gives it green. Both
+    write the same colour at the same moments, except the last three seconds of red, which the
+    light shows as yellow (everyone gets ready). Red-light areas as on map_02."""
+    make_rule_maps.traffic_lights(m, LIT_GROUPS, green_time=LIT_GREEN, yellow_time=LIT_YELLOW)
+    wait = LIT_YELLOW + 1
+    for light in m.extra[-1]["children"]:
+        group = LIT_GROUPS[light["name"][len("light_"):]]
+        tl = next(c for c in light["components"] if c["type"] == "TrafficLight")
+        tl["times"] = [LIT_GREEN[group], wait, LIT_GREEN[1 - group]]
+        tl["initialColor"] = tl["color"] = 0 if group == 0 else 2
+        light["components"][0]["sprite"] = make_rule_maps.LIGHT_SPRITES[tl["color"]]
+
+
+def lit_crossings_walk(m):
+    """map_06's walking network with the zebras at the lights, and a waiting area on the pavement at
+    each end of every zebra: a person there heading over the zebra (to the node on its far side)
+    waits for the red of the cars that drive over it."""
+    w = Walk()
+    waits = {"name": "crossing_waits", "children": []}
+    for h, (ax, ay) in {"E": (1, 0), "W": (-1, 0), "N": (0, 1), "S": (0, -1)}.items():
+        light = f"traffic_lights/light_{LIT_ARMS[h]}"
+        if ax:
+            x = ax * LIT_ZEBRA
+            ends = {"up": (x, KERB), "down": (x, -KERB)}
+            outer = {"up": (ax * 3.4, KERB), "down": (ax * 3.4, -KERB)}
+            m.crossings.append({"center": [x, 0], "size": [ROAD_W, 0.42], "rotation": 90})
+        else:
+            y = ay * LIT_ZEBRA
+            ends = {"right": (KERB, y), "left": (-KERB, y)}
+            outer = {"right": (KERB, ay * 5.6), "left": (-KERB, ay * 5.6)}
+            m.crossings.append({"center": [0, y], "size": [ROAD_W, 0.42], "rotation": 0})
+        (a, pa), (b, pb) = ends.items()
+        for side, (px, py) in ends.items():
+            w.node(f"{h}_kerb_{side}", px, py, size=0.04)
+            w.node(f"{h}_end_{side}", *outer[side])
+            w.both(f"{h}_kerb_{side}", f"{h}_end_{side}")
+        w.both(f"{h}_kerb_{a}", f"{h}_kerb_{b}")
+        for side, far in ((a, b), (b, a)):
+            px, py = ends[side]
+            # The pavement at this end of the zebra, from the kerb to the pavement's outer side.
+            cx, cy = (px, py / abs(py) * 0.58) if ax else (px / abs(px) * 0.58, py)
+            bw, bh = (0.42, 0.36) if ax else (0.36, 0.42)
+            waits["children"].append(area(f"wait_{h}_{side}", cx, cy, bw, bh, [
+                {"type": "RedlightDependent", "trafficLights": [light], "pedestrianNodes": [f"walk/{h}_kerb_{far}"]},
+                # People carry kinematic bodies, and two bodies meet only if one of them is
+                # dynamic: the area gets a dynamic body of its own (nothing pushes a trigger).
+                {"type": "Rigidbody", "bodyType": "Dynamic", "gravityScale": 0}]))
+    for (sx, sy, a, b) in [(1, 1, "E_kerb_up", "N_kerb_right"), (-1, 1, "N_kerb_left", "W_kerb_up"),
+                           (-1, -1, "W_kerb_down", "S_kerb_left"), (1, -1, "S_kerb_right", "E_kerb_down")]:
+        corner = f"corner_{'e' if sx > 0 else 'w'}{'n' if sy > 0 else 's'}"
+        w.node(corner, sx * KERB, sy * KERB, size=0.04)
+        w.both(corner, a)
+        w.both(corner, b)
+    starts = [n for n in w.nodes if "_end_" in n]
+    m.extra.append(w.build(starts, cooldown=3.5))
+    m.extra.append(waits)
+
+
+def map_07():
+    # People and traffic lights: the crossroads of level 2 (lights, right turns only) with the
+    # zebras of level 6 guarded by the lights.
+    m = Map("map_07", "make_actor_maps.py")
+    crossroads(m, turns_right=True)
+    decorate(m, TOWN)
+    synced_lights(m)
+    lit_crossings_walk(m)
+    return m.build({"rateRangeMin": 3.4, "rateRangeMax": 6.0})
+
+
 # --- trains -----------------------------------------------------------------------------------
 
 def railway(m):
@@ -169,14 +260,14 @@ def map_08():
 
 def main():
     os.makedirs("assets/maps", exist_ok=True)
-    for m in (map_06(), map_08()):
+    for m in (map_06(), map_07(), map_08()):
         with open(f"assets/maps/{m['name']}.json", "w") as f:
             json.dump(m, f, indent=1)
             f.write("\n")
     with open("assets/prefabs/pedestrian.json", "w") as f:
         json.dump(pedestrian_template(), f, indent=1)
         f.write("\n")
-    print("map_06, map_08 and the pedestrian template")
+    print("map_06, map_07, map_08 and the pedestrian template")
 
 
 if __name__ == "__main__":
