@@ -8,7 +8,7 @@ prompt, the final message and the feature tips. Also writes the feature icon of 
 The carousel gets one card per level, "level1" ... "levelN". The game manager's TotalLevels must
 not be larger than N; spare cards wait off screen.
 
-Run from the project root: python3 tools/make_menu_ui.py [--levels N]   (default 7, the game manager's TotalLevels)
+Run from the project root: python3 tools/make_menu_ui.py [--levels N]   (default 8, the game manager's TotalLevels)
 """
 import argparse
 import json
@@ -32,7 +32,8 @@ LEVEL_CONTENT = {
     4: ["priority"],
     5: ["traffic_light", "speed"],
     6: ["pedestrian"],
-    7: ["train", "railway"],
+    7: ["traffic_light", "pedestrian"],
+    8: ["train", "railway"],
 }
 LANGUAGES = ["English", "Deutsch", "Español"]
 
@@ -334,7 +335,7 @@ def write(file, data):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--levels", type=int, default=7, help="number of level cards: the game manager's TotalLevels (default 7)")
+    parser.add_argument("--levels", type=int, default=8, help="number of level cards: the game manager's TotalLevels (default 8)")
     args = parser.parse_args()
     if args.levels < 1:
         parser.error("--levels must be at least 1")
