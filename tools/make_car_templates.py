@@ -27,8 +27,8 @@ CARS = {
 PAINTS = 5
 
 
-def template(model, spec):
-    w, h, speed, accel, brake, price, value, shrink, stretch = spec
+def template(model, row):
+    w, h, speed, accel, brake, price, value, shrink, stretch = row
     paints = [f"sprites/cars/{model}_{i}.svg" for i in range(PAINTS)]
     sensor_len = 0.30
     return {
@@ -78,9 +78,9 @@ def template(model, spec):
 def main():
     out = os.path.join("assets", "NewCars")
     os.makedirs(out, exist_ok=True)
-    for model, spec in CARS.items():
+    for model, row in CARS.items():
         with open(os.path.join(out, model + ".json"), "w") as f:
-            json.dump(template(model, spec), f, indent=1)
+            json.dump(template(model, row), f, indent=1)
             f.write("\n")
 
 
