@@ -1,6 +1,10 @@
 // Stop areas: a car must stand (speed at or below 0.005) inside before it leaves.
 #include <gtest/gtest.h>
 
+#include "game/GameManager.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/InputSystem.h"
 #include "rules/RulesFixture.h"
 #include "rules/StopSignTrigger.h"
 
@@ -94,6 +98,44 @@ TEST_F(StopSignTest, TwoAreasJudgeACarIndependently) {
     Run(0.1);
     second->OnTriggerExit(*car.body);
     EXPECT_EQ(Penalties(car.root, "stop"), 1);
+}
+
+}  // namespace
+}  // namespace ct
+
+namespace ct {
+namespace {
+
+// With "no_stop", a press anywhere on the screen counts as every car inside a stop area having
+// stopped there; the press is not a tap on those cars.
+TEST_F(StopSignTest, NoStopUpgradeReleasesCarsInsideOnAnyPress) {
+    struct Case {
+        bool owned;
+        bool released;
+    } cases[] = {{true, true}, {false, false}};
+    InputSystem input;  // gathers the frame's presses, as in the game
+    world.AddSystem(&input);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owned ? "no_stop owned" : "no_stop not owned");
+        auto* gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
+        if (c.owned) gm->player_upgrades = {"no_stop"};
+        world.CreateObject("Main Camera")->AddComponent<Camera>();
+        auto* area = world.CreateObject("stop_area")->AddComponent<StopSignTrigger>();
+        auto car = MakeCar("driving", {-2, 0});
+        car.controller->isStopped = false;
+        Run(0.1);  // the car starts and drives
+        area->OnTriggerEnter(*car.body);
+        Run(0.05);
+        ASSERT_FALSE(area->HasStopped(car.root));
+
+        Input::InjectTap(Camera::Main()->WorldToScreenPoint({2, 3, 0}).xy());  // far from the car
+        Run(1.0 / 60);
+        EXPECT_EQ(area->HasStopped(car.root), c.released);
+        EXPECT_FALSE(car.controller->isStopped) << "the press was not a tap on the car";
+        for (GameObject* o : std::vector<GameObject*>(world.roots().begin(), world.roots().end())) world.Destroy(o);
+        world.ProcessRemovals();
+    }
+    world.RemoveSystem(&input);
 }
 
 }  // namespace
