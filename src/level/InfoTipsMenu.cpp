@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AudioManager.h"
+#include "level/FeatureTint.h"
 #include "level/WarningAnimation.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -12,11 +13,6 @@
 
 namespace ct {
 
-namespace {
-// The feature pictures are drawn white; these two are tinted to read as what they show.
-constexpr Color kTrainTint{0.33f, 0.33f, 0.33f, 1};
-constexpr Color kSpeedTint{0.78f, 0.17f, 0.12f, 1};
-}  // namespace
 
 void InfoTipsMenu::Register() {
     static bool done = false;
@@ -51,8 +47,7 @@ void InfoTipsMenu::ShowTip(const std::string& code) {
     if (GameObject* o = InfoTip->FindChild("Image"))
         if (auto* image = o->GetComponent<Image>()) {
             if (k < images.size()) image->sprite = images[k];
-            if (code == "train") image->color = kTrainTint;
-            else if (code == "speed") image->color = kSpeedTint;
+            TintFeatureImage(*image, code);
         }
     if (GameObject* o = InfoTip->FindChild("title"))
         if (auto* text = o->GetComponent<Text>(); text && k < titles.size()) text->SetText(titles[k]);

@@ -1,5 +1,6 @@
 #include "menu/CreateGameContentIcons.h"
 
+#include "level/FeatureTint.h"
 #include "level/InfoTipsMenu.h"
 #include "menu/GameContent.h"
 #include "platform/ComponentRegistry.h"
@@ -9,13 +10,6 @@
 #include "platform/UIGraphic.h"
 
 namespace ct {
-
-namespace {
-// The feature pictures are drawn white; the train and the speed zones read better tinted,
-// the same way the tip panel tints them.
-constexpr Color kTrainTint{0.33f, 0.33f, 0.33f, 1};
-constexpr Color kSpeedTint{0.78f, 0.17f, 0.12f, 1};
-}  // namespace
 
 void CreateGameContentIcons::Register() {
     static bool done = false;
@@ -52,8 +46,7 @@ void CreateGameContentIcons::Create() {
             if (GameObject* o = icon->FindChild("illustration"))
                 if (auto* image = o->GetComponent<Image>()) {
                     image->sprite = getSpriteById(code);
-                    if (code == "train") image->color = kTrainTint;
-                    else if (code == "speed") image->color = kSpeedTint;
+                    TintFeatureImage(*image, code);
                 }
             icon->SetName(code);
             if (auto* button = icon->GetComponent<Button>()) {
