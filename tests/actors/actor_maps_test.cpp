@@ -2,13 +2,14 @@
 // people walk out of the view's edges onto the pavements, the train runs its track.
 #include <gtest/gtest.h>
 
+#include "support/PhysicsWorldFixture.h"
+
 #include "actors/Pedestrian.h"
 #include "actors/PedestrianAnimation.h"
 #include "actors/PedestrianNode.h"
 #include "actors/PedestrianTraffic.h"
 #include "actors/RedlightDependent.h"
 #include "actors/Train.h"
-#include "app/GameComponents.h"
 #include "platform/Log.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Template.h"
@@ -17,24 +18,14 @@
 namespace ct::test {
 namespace {
 
-class ActorMapsTest : public ::testing::Test {
+class ActorMapsTest : public PhysicsWorldFixture {
 protected:
-    ActorMapsTest() : physics(world) {
-        world.AddSystem(&physics);
-        world.SetService<PhysicsWorld>(&physics);
-    }
     void SetUp() override {
-        Log::SetEchoToStderr(false);
-        RegisterAllComponents();
-        for (auto r : {&Pedestrian::Register, &PedestrianAnimation::Register, &PedestrianNode::Register,
-                       &PedestrianTraffic::Register, &RedlightDependent::Register, &Train::Register})
-            r();
+        PhysicsWorldFixture::SetUp();
     }
     void Run(double s) {
         for (int i = 0; i < static_cast<int>(s * 60); ++i) world.RunFrame(1.0 / 60);
     }
-    World world;
-    PhysicsWorld physics;
 };
 
 TEST_F(ActorMapsTest, PeopleWalkTheCrossingsMap) {

@@ -2,6 +2,8 @@
 // green, and walk over only on the cars' red with time for the whole walk.
 #include <gtest/gtest.h>
 
+#include "support/PhysicsWorldFixture.h"
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -11,7 +13,6 @@
 #include "actors/PedestrianNode.h"
 #include "actors/PedestrianTraffic.h"
 #include "actors/RedlightDependent.h"
-#include "app/GameComponents.h"
 #include "platform/Log.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Random.h"
@@ -35,19 +36,10 @@ constexpr Zebra kZebras[] = {{"E", {1, 0}, "light_W"}, {"W", {-1, 0}, "light_E"}
 constexpr float kRoadHalf = 0.4f;    // the roadway between the kerbs
 constexpr float kZebraHalf = 0.21f;  // half the zebra's width along the road
 
-class LitCrossingsMapTest : public ::testing::Test {
+class LitCrossingsMapTest : public PhysicsWorldFixture {
 protected:
-    LitCrossingsMapTest() : physics(world) {
-        world.AddSystem(&physics);
-        world.SetService<PhysicsWorld>(&physics);
-    }
     void SetUp() override {
-        Log::SetEchoToStderr(false);
-        RegisterAllComponents();
-        for (auto r : {&Pedestrian::Register, &PedestrianAnimation::Register, &PedestrianNode::Register,
-                       &PedestrianTraffic::Register, &RedlightDependent::Register, &TrafficLight::Register,
-                       &TrafficLightSystem::Register})
-            r();
+        PhysicsWorldFixture::SetUp();
         Random::Seed(7);
     }
     TrafficLight* Light(const std::string& name) {
@@ -63,8 +55,6 @@ protected:
         }
         return nullptr;
     }
-    World world;
-    PhysicsWorld physics;
 };
 
 TEST_F(LitCrossingsMapTest, EveryWaitingAreaHoldsItsZebraForTheLightOfTheCarsOverIt) {

@@ -16,23 +16,16 @@
 #include "platform/Preferences.h"
 #include "platform/SceneManager.h"
 #include "platform/World.h"
+#include "support/ScratchDataFixture.h"
 #include "support/TempAssets.h"
 
 namespace ct {
 namespace {
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public test::ScratchDataFixture {
 protected:
     void SetUp() override {
-        RegisterAllComponents();
-        SplashBehaviour::Register();
-        GameLogoAnimation::Register();
-        previousData_ = DataDirectory::Instance();
-        DataDirectory::Instance() = DataDirectory(data.str());
-        Preferences::Instance().SetDirectory(data.str());
-        Preferences::Instance().DeleteAll();
-        Log::SetEchoToStderr(false);
-        Log::StartCapture();
+        ScratchDataFixture::SetUp();
         // The real loading scene, game manager and splash; stand-ins for the menu and the
         // level, and one car template.
         real_ = {"scenes/gameload.json", "scenes/splash.json", "prefabs/GameManager.json", "sprites/ui/logo.svg",
@@ -49,13 +42,6 @@ protected:
             activations.push_back({name, gm ? gm->game_cars.size() : 0u});
         });
     }
-    void TearDown() override {
-        Log::StopCapture();
-        Log::SetEchoToStderr(true);
-        Preferences::Instance().DeleteAll();
-        Preferences::Instance().SetDirectory({});
-        DataDirectory::Instance() = previousData_;
-    }
     void RunSeconds(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) world.RunFrame(1.0 / 60.0);
     }
@@ -65,14 +51,10 @@ protected:
         std::string scene;
         size_t carTemplates;
     };
-    test::TempDir data;
     std::unique_ptr<test::TempAssets> assets;
     World world;
     std::vector<Activation> activations;
     std::vector<std::string> real_;
-
-private:
-    DataDirectory previousData_;
 };
 
 TEST_F(StartupTest, FirstStartGoesFromTheSplashStraightIntoTheFirstLevel) {

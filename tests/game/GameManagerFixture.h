@@ -14,28 +14,13 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/World.h"
+#include "support/ScratchDataFixture.h"
 #include "support/TempAssets.h"
 
 namespace ct::test {
 
-class GameManagerFixture : public ::testing::Test {
+class GameManagerFixture : public ScratchDataFixture {
 protected:
-    void SetUp() override {
-        GameManager::Register();
-        previousData_ = DataDirectory::Instance();
-        DataDirectory::Instance() = DataDirectory(data.str());
-        Preferences::Instance().SetDirectory(data.str());
-        Preferences::Instance().DeleteAll();
-        Log::SetEchoToStderr(false);
-        Log::StartCapture();
-    }
-    void TearDown() override {
-        Log::StopCapture();
-        Log::SetEchoToStderr(true);
-        Preferences::Instance().DeleteAll();
-        Preferences::Instance().SetDirectory({});
-        DataDirectory::Instance() = previousData_;
-    }
 
     // A fresh game manager; its creation step runs here.
     GameManager* MakeManager(const std::string& objectName = "GameManager") {
@@ -56,11 +41,7 @@ protected:
         return n;
     }
 
-    TempDir data;
     World world;
-
-private:
-    DataDirectory previousData_;
 };
 
 }  // namespace ct::test

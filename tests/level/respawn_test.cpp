@@ -23,6 +23,7 @@
 #include "platform/Template.h"
 #include "platform/UIGraphic.h"
 #include "platform/World.h"
+#include "support/ScratchDataFixture.h"
 #include "support/TempAssets.h"
 
 namespace ct {
@@ -40,22 +41,9 @@ const char* kCanvas = R"({
                     "timer_bar": "Warnings/respawn/panel/timer_back/timer_bar"}],
     "children": [{"template": "prefabs/level/respawn"}]}]})";
 
-class PrefsFixture : public ::testing::Test {
+class PrefsFixture : public test::ScratchDataFixture {
 protected:
-    void SetUp() override {
-        Preferences::Instance().SetDirectory(data.str());
-        Preferences::Instance().DeleteAll();
-        Log::SetEchoToStderr(false);
-        Log::StartCapture();
-    }
-    void TearDown() override {
-        Log::StopCapture();
-        Log::SetEchoToStderr(true);
-        Preferences::Instance().DeleteAll();
-        Preferences::Instance().SetDirectory({});
-    }
     Preferences& prefs() { return Preferences::Instance(); }
-    test::TempDir data;
 };
 
 class RespawnTest : public PrefsFixture {

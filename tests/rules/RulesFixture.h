@@ -14,19 +14,15 @@
 #include "platform/Rigidbody.h"
 #include "platform/World.h"
 #include "rules/CarPenalty.h"
+#include "support/PhysicsWorldFixture.h"
 #include "traffic/CarController.h"
 
 namespace ct::test {
 
-class RulesFixture : public ::testing::Test {
+class RulesFixture : public PhysicsWorldFixture {
 protected:
-    RulesFixture() : physics(world) {
-        world.AddSystem(&physics);
-        world.SetService<PhysicsWorld>(&physics);
-    }
-
     void SetUp() override {
-        Log::SetEchoToStderr(false);
+        PhysicsWorldFixture::SetUp();
         EventLog::StartCapture();
     }
 
@@ -69,9 +65,6 @@ protected:
     void Run(double seconds) {
         for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) world.RunFrame(1.0 / 60);
     }
-
-    World world;
-    PhysicsWorld physics;
 };
 
 }  // namespace ct::test
