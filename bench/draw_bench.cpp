@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Draw2D.h"
-#include "platform/Log.h"
-#include "platform/RenderDevice.h"
-#include "platform/SpriteCache.h"
-#include "platform/TextRenderer.h"
+#include "platform/core/Log.h"
+#include "platform/render/Draw2D.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/text/TextRenderer.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // that wait a frame. Goal on one core: both under 0.2 ms per frame for 10,000.
 #include <benchmark/benchmark.h>
 
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace ct {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/RenderSystem.h"
-#include "platform/SpriteCache.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace {
 

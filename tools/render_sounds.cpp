@@ -1,7 +1,7 @@
 // Writes every sound effect and song of the game to WAV files, so they can be listened to
 // and checked with audio tools. Prints each render's time, length, peak and RMS level.
 //
-//   render_sounds [OUTPUT_DIR]      (default: ./sounds)
+//   render_sounds [OUTPUT_DIR]      (default: ./sounds; built as build/tools/render_sounds)
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -10,8 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/AudioClip.h"
-#include "platform/SoundBank.h"
+#include "app/sound/GameSounds.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundBank.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ bool Render(const std::filesystem::path& dir, const std::string& name, const ct:
 }  // namespace
 
 int main(int argc, char** argv) {
+    ct::RegisterGameSounds();
     const std::filesystem::path dir = argc > 1 ? argv[1] : "sounds";
     std::error_code error;
     std::filesystem::create_directories(dir, error);

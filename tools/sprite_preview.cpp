@@ -6,7 +6,7 @@
 // Each sprite is drawn in a cell of CELL×CELL pixels (default 160), scaled by SCALE (default: fit to
 // the cell, never enlarged). Every cell is split: left half grey (#808080), right half grass (#6abe4f),
 // the sprite centred across both, so transparency and contrast can be judged on both grounds.
-// Build: g++ -std=c++20 tools/sprite_preview.cpp $(pkg-config --cflags --libs sdl2 SDL2_image) -o /tmp/sprite_preview
+// Built with the project: build/tools/sprite_preview
 #include <SDL.h>
 #include <SDL_image.h>
 

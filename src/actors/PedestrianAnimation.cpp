@@ -1,9 +1,9 @@
 #include "actors/PedestrianAnimation.h"
 
 #include "actors/Pedestrian.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/SpriteField.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/render/SpriteField.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 

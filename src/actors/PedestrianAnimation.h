@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/Sprite.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/render/Sprite.h"
 
 namespace ct {
 

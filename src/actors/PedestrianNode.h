@@ -4,7 +4,7 @@
 // around it in which people aim, so a crowd does not walk in single file.
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

@@ -2,9 +2,9 @@
 
 #include "actors/Pedestrian.h"
 #include "actors/PedestrianNode.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 

@@ -3,9 +3,9 @@
 // every `cooldown` seconds, the first at once.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/Template.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/scene/Template.h"
 
 namespace ct {
 

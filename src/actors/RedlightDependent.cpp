@@ -4,8 +4,8 @@
 
 #include "actors/Pedestrian.h"
 #include "actors/PedestrianNode.h"
-#include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "rules/TrafficLight.h"
 
 namespace ct {

@@ -4,8 +4,8 @@
 // of that crossing is red long enough for the walk to the far side.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace ct {
 

@@ -1,13 +1,13 @@
 #include "actors/Train.h"
 
-#include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameTime.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Rigidbody.h"
-#include "platform/UIControls.h"
-#include "platform/World.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/UIControls.h"
 #include "traffic/CarController.h"
 
 namespace ct {

@@ -1,7 +1,7 @@
 #include "app/AndroidVibration.h"
 
-#include "platform/Log.h"
-#include "platform/VibratorDevice.h"
+#include "platform/core/Log.h"
+#include "platform/services/VibratorDevice.h"
 
 namespace ct {
 

@@ -4,8 +4,8 @@
 // so an authored scene can swap a sound without touching the code that plays it.
 #include <string>
 
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

@@ -3,7 +3,7 @@
 // calls PlayAudio with a sound name, which goes to the scene's audio manager.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

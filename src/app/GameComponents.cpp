@@ -1,6 +1,5 @@
 #include "app/GameComponents.h"
 
-#include "app/SampleComponents.h"
 #include "actors/Pedestrian.h"
 #include "actors/PedestrianAnimation.h"
 #include "actors/PedestrianNode.h"
@@ -12,9 +11,11 @@
 #include "app/GameLoad.h"
 #include "app/GameLogoAnimation.h"
 #include "app/GameMusic.h"
+#include "app/SampleComponents.h"
 #include "app/ScaleUIToRatio.h"
 #include "app/SceneLoaderBehaviour.h"
 #include "app/SplashBehaviour.h"
+#include "app/sound/GameSounds.h"
 #include "game/GameManager.h"
 #include "level/AdTimer.h"
 #include "level/InGameButtons.h"
@@ -37,6 +38,7 @@
 #include "menu/Settings.h"
 #include "menu/Shop.h"
 #include "menu/TimeInternet.h"
+#include "platform/engine/PlatformComponents.h"
 #include "rules/CarPenalty.h"
 #include "rules/CarSpeedBonus.h"
 #include "rules/PenaltyCircle.h"
@@ -65,7 +67,6 @@
 #include "traffic/Traffic.h"
 #include "traffic/TurnCarsSignals.h"
 #include "traffic/WaypointGizmos.h"
-#include "platform/PlatformComponents.h"
 
 namespace ct {
 
@@ -75,6 +76,7 @@ void RegisterAllComponents() {
     done = true;
     RegisterPlatformComponents();
     RegisterSampleComponents();
+    RegisterGameSounds();
     // Game state.
     GameManager::Register();
     // Roads and cars.

@@ -1,8 +1,8 @@
 #include "app/GameLoad.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/SceneManager.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
 
 namespace ct {
 
@@ -14,7 +14,7 @@ void GameLoad::Register() {
 }
 
 void GameLoad::Start() {
-    auto load = gameObject().world().scenes().LoadSceneAsync("menu");
+    auto load = SceneManager::Of(gameObject().world()).LoadSceneAsync("menu");
     load->allowSceneActivation = true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Goes on to the menu as soon as its scene runs: the menu is loaded in the background and
 // activates by itself when ready.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

@@ -3,14 +3,14 @@
 #include <memory>
 
 #include "game/GameManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameTime.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneManager.h"
-#include "platform/UIControls.h"
-#include "platform/UIGraphic.h"
-#include "platform/World.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIControls.h"
+#include "platform/ui/UIGraphic.h"
 
 namespace ct {
 
@@ -39,7 +39,7 @@ Routine GameLogoAnimation::anim() {
     const char* firstScene = result == 1 ? "menu" : "main";
 
     LogLine("Starting op");
-    std::shared_ptr<SceneLoad> op = gameObject().world().scenes().LoadSceneAsync(firstScene);
+    std::shared_ptr<SceneLoad> op = SceneManager::Of(gameObject().world()).LoadSceneAsync(firstScene);
 
     auto* rect = GetComponent<RectTransform>();
     auto* image = GetComponent<Image>();

@@ -2,9 +2,9 @@
 // The loading scene's logo. While it grows and fades in, it wakes the game manager, reads the
 // save, loads the car templates and loads the first real scene behind it: the menu for a
 // returning player, the first level for a new one.
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
 
 namespace ct {
 

@@ -1,11 +1,11 @@
 #include "app/GameMusic.h"
 
-#include "platform/AudioSource.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Random.h"
-#include "platform/SoundBank.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/storage/Preferences.h"
 
 namespace ct {
 

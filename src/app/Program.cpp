@@ -7,19 +7,19 @@
 #include "app/GameComponents.h"
 #include "game/GameManager.h"
 #include "game/SaveFile.h"
-#include "platform/AdService.h"
-#include "platform/CommandLine.h"
-#include "platform/DataDirectory.h"
-#include "platform/DataError.h"
-#include "platform/Engine.h"
-#include "platform/EventLog.h"
-#include "platform/InputScript.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Random.h"
-#include "platform/SceneManager.h"
-#include "platform/Template.h"
-#include "platform/UrlOpener.h"
+#include "platform/core/EventLog.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/engine/CommandLine.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/InputScript.h"
+#include "platform/scene/DataError.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Template.h"
+#include "platform/services/AdService.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/storage/DataDirectory.h"
+#include "platform/storage/Preferences.h"
 
 namespace ct {
 namespace {
@@ -51,11 +51,11 @@ std::optional<std::string> StartScene(Engine& engine, const Options& options) {
             gm->CurrentSelectedMap = options.startLevel - 1;
         }
         gm->LoadCars();
-        world.scenes().LoadSceneNow(scene);
+        SceneManager::Of(world).LoadSceneNow(scene);
         gm->actualScene = scene;
         return std::nullopt;
     }
-    world.scenes().LoadSceneNow(scene);
+    SceneManager::Of(world).LoadSceneNow(scene);
     return std::nullopt;
 }
 
@@ -114,7 +114,7 @@ int Run(const Options& options) {
         Engine engine(engineOptions);
         if (script) engine.SetScript(std::move(script));
         for (const ScreenshotRequest& shot : options.screenshots) engine.AddScreenshot(shot.seconds, shot.file);
-        engine.world().scenes().AddSceneActivatedListener(
+        SceneManager::Of(engine.world()).AddSceneActivatedListener(
             [](const std::string& name) { EventLog::Emit("scene", {{"name", name}}); });
         try {
             if (auto problem = StartScene(engine, options)) {

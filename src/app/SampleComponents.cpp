@@ -1,8 +1,8 @@
 #include "app/SampleComponents.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameTime.h"
-#include "platform/Log.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 

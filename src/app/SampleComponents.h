@@ -1,8 +1,8 @@
 #pragma once
 // The engine's sample scene: sprites that drive through trigger areas, a counter on screen
 // and a button. It shows the engine running before (and beside) the game's own scenes.
-#include "platform/Component.h"
-#include "platform/UIGraphic.h"
+#include "platform/core/Component.h"
+#include "platform/ui/UIGraphic.h"
 
 namespace ct {
 

@@ -1,7 +1,7 @@
 #include "app/ScaleUIToRatio.h"
 
-#include "platform/Camera.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 

@@ -2,7 +2,7 @@
 // Scales its object once, when created, from the reference screen (720 x 1280) to the real
 // one. With preserve_ratio the two axes follow the width and the height; without it the
 // object widens by the extra width and takes its old width as its height.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

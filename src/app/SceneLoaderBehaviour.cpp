@@ -1,8 +1,8 @@
 #include "app/SceneLoaderBehaviour.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/SceneManager.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
 
 namespace ct {
 
@@ -16,6 +16,6 @@ void SceneLoaderBehaviour::Register() {
         .Method("LoadScene", &SceneLoaderBehaviour::LoadScene);
 }
 
-void SceneLoaderBehaviour::LoadScene() { gameObject().world().scenes().LoadScene(sceneName); }
+void SceneLoaderBehaviour::LoadScene() { SceneManager::Of(gameObject().world()).LoadScene(sceneName); }
 
 }  // namespace ct

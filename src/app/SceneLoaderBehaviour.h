@@ -2,7 +2,7 @@
 // A button's way to another scene: LoadScene opens `sceneName` at once.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

@@ -1,8 +1,8 @@
 #include "app/SplashBehaviour.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/SceneManager.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
 
 namespace ct {
 
@@ -17,7 +17,7 @@ void SplashBehaviour::OnEnable() { StartRoutine(WaitAndLoad(kShowSeconds)); }
 
 Routine SplashBehaviour::WaitAndLoad(double waitTime) {
     co_await WaitSeconds{waitTime};
-    gameObject().world().scenes().LoadScene(sceneName);
+    SceneManager::Of(gameObject().world()).LoadScene(sceneName);
 }
 
 }  // namespace ct

@@ -2,8 +2,8 @@
 // The splash screen: after a short while it opens the scene it was authored with.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace ct {
 

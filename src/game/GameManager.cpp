@@ -7,14 +7,14 @@
 
 #include "app/AndroidVibration.h"
 #include "game/SaveFile.h"
-#include "platform/AdService.h"
-#include "platform/AudioSource.h"
-#include "platform/BuildSettings.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/DataDirectory.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/World.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/services/AdService.h"
+#include "platform/services/BuildSettings.h"
+#include "platform/storage/DataDirectory.h"
+#include "platform/storage/Preferences.h"
 #include "traffic/SpawnCars.h"
 
 namespace ct {

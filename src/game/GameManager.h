@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "game/SaveGameData.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Routine.h"
-#include "platform/Template.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
+#include "platform/scene/Template.h"
 
 namespace ct {
 

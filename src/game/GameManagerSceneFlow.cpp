@@ -9,12 +9,12 @@
 #include "level/WarningAnimation.h"
 #include "menu/LevelSelecter.h"
 #include "menu/MenuNavigator.h"
-#include "platform/EventLog.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Random.h"
-#include "platform/SceneManager.h"
-#include "platform/World.h"
+#include "platform/core/EventLog.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/Preferences.h"
 
 namespace ct {
 namespace {
@@ -37,7 +37,7 @@ constexpr std::array<const char*, 3> kLevelRunners = {"SpawnCars", "PedestrianTr
 void GameManager::ChangeScene(const std::string& scene) { StartRoutine(ChangeSceneC(scene)); }
 
 Routine GameManager::ChangeSceneC(std::string scene) {
-    std::shared_ptr<SceneLoad> load = gameObject().world().scenes().LoadSceneAsync(scene);
+    std::shared_ptr<SceneLoad> load = SceneManager::Of(gameObject().world()).LoadSceneAsync(scene);
     // Progress holds at 0.9 while activation is held back.
     while (load->progress() < 0.89f) co_await NextFrame{};
     load->allowSceneActivation = true;
@@ -50,7 +50,7 @@ void GameManager::OnSceneChange() {
     World& world = gameObject().world();
     // The scene name decides; "temp_restart" runs the level preparation on the old level
     // before the new one arrives.
-    const std::string& active = world.scenes().activeSceneName();
+    const std::string& active = SceneManager::Of(world).activeSceneName();
     if (active == "menu") {
         LogLine("Scene changed to menu!");
         GameObject* panel = world.Find("Canvas/levels_panel");

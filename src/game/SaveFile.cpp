@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AtomicFile.h"
+#include "platform/storage/AtomicFile.h"
 
 namespace ct {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "menu/TimeInternet.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/storage/Preferences.h"
 
 namespace ct {
 

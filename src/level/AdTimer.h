@@ -4,9 +4,9 @@
 // becomes the refill stamp ("reward_ads_timer") and grants the full allowance.
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
 
 namespace ct {
 

@@ -3,8 +3,8 @@
 // speed zones read better tinted. The tip panel and the level cards tint them alike.
 #include <string>
 
-#include "platform/Math.h"
-#include "platform/UIGraphic.h"
+#include "platform/core/Math.h"
+#include "platform/ui/UIGraphic.h"
 
 namespace ct {
 

@@ -2,10 +2,10 @@
 
 #include "app/AudioManager.h"
 #include "level/WarningAnimation.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameTime.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The level's pause: the pause button stops the game clock and puts the pause menu over a dark
 // backdrop; resume lets the game run again while the menu shrinks away.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

@@ -5,11 +5,11 @@
 #include "app/AudioManager.h"
 #include "level/FeatureTint.h"
 #include "level/WarningAnimation.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/SpriteField.h"
-#include "platform/UIGraphic.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/SpriteField.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/UIGraphic.h"
 
 namespace ct {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Brings the level HUD in step by step after the level scene starts: the top panel first,
 // the reward panel (which waits off-screen) a few seconds later.
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace ct {
 

@@ -8,10 +8,10 @@
 // turned into an answer by this component's frame step.
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Routine.h"
-#include "platform/UIControls.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/UIControls.h"
 
 namespace ct {
 

@@ -2,11 +2,11 @@
 
 #include "game/GameManager.h"
 #include "level/WarningAnimation.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "traffic/CarController.h"
 #include "traffic/CarDrive.h"
 

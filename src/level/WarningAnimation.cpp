@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameTime.h"
+#include "platform/core/GameTime.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 

@@ -3,7 +3,7 @@
 // authored size in about 1/6 s, closing shrinks it away and hides it. The panel's own scale is
 // the open size, so the close puts it back before hiding, ready for the next open.
 // Both run on scaled frame time: a panel opened while the game is paused waits at size 0.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

@@ -7,13 +7,13 @@
 #include "app/AudioManager.h"
 #include "game/GameManager.h"
 #include "level/WarningAnimation.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/SpriteCache.h"
-#include "platform/UIControls.h"
-#include "platform/UIGraphic.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIControls.h"
+#include "platform/ui/UIGraphic.h"
 
 namespace ct {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "menu/CarItem.h"
-#include "platform/Component.h"
-#include "platform/Template.h"
+#include "platform/core/Component.h"
+#include "platform/scene/Template.h"
 
 namespace ct {
 

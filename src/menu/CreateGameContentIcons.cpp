@@ -3,11 +3,11 @@
 #include "level/FeatureTint.h"
 #include "level/InfoTipsMenu.h"
 #include "menu/GameContent.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/SpriteField.h"
-#include "platform/UIControls.h"
-#include "platform/UIGraphic.h"
+#include "platform/core/Log.h"
+#include "platform/render/SpriteField.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/UIControls.h"
+#include "platform/ui/UIGraphic.h"
 
 namespace ct {
 

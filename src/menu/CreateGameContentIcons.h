@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Sprite.h"
-#include "platform/Template.h"
+#include "platform/core/Component.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Template.h"
 
 namespace ct {
 

@@ -1,9 +1,9 @@
 #include "menu/Credits.h"
 
-#include "platform/BuildSettings.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/UIControls.h"
-#include "platform/UrlOpener.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/services/BuildSettings.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/ui/UIControls.h"
 
 namespace ct {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The credits pop-up, with the link to the privacy policy.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

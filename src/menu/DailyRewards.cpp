@@ -8,11 +8,11 @@
 #include "level/WarningAnimation.h"
 #include "menu/MenuNavigator.h"
 #include "menu/TimeInternet.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/UIGraphic.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/UIGraphic.h"
 
 namespace ct {
 

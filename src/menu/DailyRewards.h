@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

@@ -5,13 +5,13 @@
 #include "game/GameManager.h"
 #include "menu/GameContent.h"
 #include "menu/MenuNavigator.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameTime.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/SpriteField.h"
-#include "platform/UIGraphic.h"
-#include "platform/World.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/SpriteField.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIGraphic.h"
 
 namespace ct {
 

@@ -2,9 +2,9 @@
 // The level carousel on "Canvas/levels_panel": locks, records, stars, slides and play.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/Sprite.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/render/Sprite.h"
 
 namespace ct {
 

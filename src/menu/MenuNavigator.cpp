@@ -1,7 +1,7 @@
 #include "menu/MenuNavigator.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/RectTransform.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ct {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The menu scene's panels: a panel is open at x = 0 and away at x = 5000.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

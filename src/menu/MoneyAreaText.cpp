@@ -3,10 +3,10 @@
 #include <string>
 
 #include "game/GameManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/UIGraphic.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/UIGraphic.h"
 
 namespace ct {
 

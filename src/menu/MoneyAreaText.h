@@ -1,8 +1,8 @@
 #pragma once
 // The wallet display: the player's coins and diamonds, refreshed twice a second so that any
 // purchase, exchange or reward shows within half a second without telling the display.
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace ct {
 

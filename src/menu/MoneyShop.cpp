@@ -4,11 +4,11 @@
 
 #include "app/AudioManager.h"
 #include "game/GameManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameTime.h"
-#include "platform/Log.h"
-#include "platform/UIGraphic.h"
-#include "platform/World.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/UIGraphic.h"
 
 namespace ct {
 

@@ -3,9 +3,9 @@
 // two pop-ups (the upgrade shop uses it for its insufficient-funds pop-up too).
 #include <unordered_map>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Routine.h"
 
 namespace ct {
 

@@ -1,10 +1,10 @@
 #include "menu/RateGame.h"
 
 #include "level/WarningAnimation.h"
-#include "platform/BuildSettings.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Preferences.h"
-#include "platform/UrlOpener.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/services/BuildSettings.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/storage/Preferences.h"
 
 namespace ct {
 

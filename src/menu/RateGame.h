@@ -2,7 +2,7 @@
 // The rating prompt of the menu (two steps: "do you like it?" then "rate us in the store")
 // and the message for a player who finished the last level. Both are raised by the level end
 // through the preferences "rate_game" and "show_final_message" and shown on the next menu visit.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

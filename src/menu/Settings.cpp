@@ -3,14 +3,14 @@
 #include "app/AndroidVibration.h"
 #include "app/AudioManager.h"
 #include "level/WarningAnimation.h"
-#include "platform/AudioSource.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneManager.h"
-#include "platform/UIControls.h"
-#include "platform/World.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIControls.h"
 
 namespace ct {
 
@@ -113,7 +113,7 @@ void Settings::SaveSettings() {
     // In a level the camera's song follows the switch at once; the menu's music is the
     // music player's own business.
     World& world = gameObject().world();
-    if (world.scenes().activeSceneName() == "main")
+    if (SceneManager::Of(world).activeSceneName() == "main")
         if (GameObject* camera = world.Find("Main Camera"))
             if (auto* source = camera->GetComponent<AudioSource>()) source->SetVolume(musicOn ? kLevelMusicVolume : 0.f);
     AndroidVibration::vibrations_disabled = vibrationsOn == 0;

@@ -3,7 +3,7 @@
 // lives in the preferences store ("sound", "music", "vibrations", "lang").
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "menu/ShopItem.h"
-#include "platform/Component.h"
-#include "platform/Sprite.h"
-#include "platform/Template.h"
+#include "platform/core/Component.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Template.h"
 
 namespace ct {
 

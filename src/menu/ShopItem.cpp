@@ -1,6 +1,6 @@
 #include "menu/ShopItem.h"
 
-#include "platform/SpriteField.h"
+#include "platform/render/SpriteField.h"
 
 namespace ct {
 

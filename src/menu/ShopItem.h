@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FieldReader.h"
-#include "platform/Sprite.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/FieldReader.h"
 
 namespace ct {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/UdpSocket.h"
+#include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/services/UdpSocket.h"
 
 namespace ct {
 

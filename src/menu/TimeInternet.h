@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/BuildSettings.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
+#include "platform/services/BuildSettings.h"
 
 namespace ct {
 

@@ -3,11 +3,11 @@
 #include "app/AndroidVibration.h"
 #include "app/AudioManager.h"
 #include "level/IngameInterface.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/EventLog.h"
-#include "platform/GameTime.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/EventLog.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "rules/PenaltyCircle.h"
 
 namespace ct {

@@ -1,9 +1,9 @@
 #include "rules/CarSpeedBonus.h"
 
 #include "game/GameManager.h"
-#include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "traffic/CarController.h"
 
 namespace ct {

@@ -1,8 +1,8 @@
 #pragma once
 // A speed zone that gives every car the same allowance above its cruising speed. The player's
 // "speeding_cars" upgrades shrink the allowance (and that of RandomSpeedBoost zones).
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace ct {
 

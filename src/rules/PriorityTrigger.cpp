@@ -1,9 +1,9 @@
 #include "rules/PriorityTrigger.h"
 
-#include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Physics.h"
-#include "platform/Rigidbody.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "rules/CarPenalty.h"
 #include "traffic/CarController.h"
 

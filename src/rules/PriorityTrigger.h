@@ -3,8 +3,8 @@
 // approach: a car that drives through takes over its HasPriority. The car gets its own copy
 // (isCar true) on the first marker; twice a second a car with priority looks 2 units ahead,
 // and a car without priority that stands first in its way cut in and gets "priority".
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace ct {
 

@@ -1,10 +1,10 @@
 #include "rules/RandomSpeedBoost.h"
 
 #include "game/GameManager.h"
-#include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "rules/CarSpeedBonus.h"
 #include "traffic/CarController.h"
 

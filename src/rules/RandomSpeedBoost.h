@@ -1,8 +1,8 @@
 #pragma once
 // A speed zone that draws each car's allowance above its cruising speed at random, shrunk by
 // the player's "speeding_cars" upgrades owned at that moment.
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace ct {
 

@@ -1,7 +1,7 @@
 #include "rules/RedlightTrigger.h"
 
-#include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "rules/CarPenalty.h"
 #include "rules/TrafficLight.h"
 

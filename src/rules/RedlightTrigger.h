@@ -1,7 +1,7 @@
 #pragma once
 // The area under a traffic light (a child of the light's object): a car that leaves it while
 // the light shows red ran the light and gets "redlight".
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

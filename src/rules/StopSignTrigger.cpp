@@ -1,8 +1,8 @@
 #include "rules/StopSignTrigger.h"
 
-#include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "rules/CarPenalty.h"
 #include "traffic/CarController.h"
 

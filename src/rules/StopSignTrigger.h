@@ -4,8 +4,8 @@
 // (the car controller calls RemoveCarFromStop on the area in the car's `stop_trigger`).
 #include <map>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace ct {
 

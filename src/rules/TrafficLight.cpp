@@ -1,9 +1,9 @@
 #include "rules/TrafficLight.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameTime.h"
-#include "platform/SpriteField.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/GameTime.h"
+#include "platform/render/SpriteField.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 

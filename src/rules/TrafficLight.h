@@ -4,9 +4,9 @@
 // writes `color` last decides. Pedestrian crossings read `color` and `currentCooldown`.
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/Sprite.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/render/Sprite.h"
 
 namespace ct {
 

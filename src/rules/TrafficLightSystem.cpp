@@ -1,7 +1,7 @@
 #include "rules/TrafficLightSystem.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "rules/TrafficLight.h"
 
 namespace ct {

@@ -4,9 +4,9 @@
 // turns red (no all-red interval). The lights keep their own cycles running too.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
 
 namespace ct {
 

@@ -1,10 +1,10 @@
 #include "traffic/CarAutoBreak.h"
 
 #include "game/GameManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Random.h"
-#include "platform/Template.h"
-#include "platform/World.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Template.h"
 #include "traffic/CarController.h"
 #include "traffic/CarSensor.h"
 

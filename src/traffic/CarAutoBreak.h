@@ -2,9 +2,9 @@
 // The car's automatic brake: while the car is inside an auto-brake zone of the map, or when
 // the player's auto-brake upgrade was drawn for this car, the car brakes for whatever its
 // sensor sees in front of it (through CarController::isAutoStopped, like a stop command).
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
 
 namespace ct {
 

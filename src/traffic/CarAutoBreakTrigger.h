@@ -1,7 +1,7 @@
 #pragma once
 // An auto-brake zone of the map: a car inside it brakes for the car in front of it. Each of
 // a car's colliders that crosses the edge reports for itself, and the last report decides.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

@@ -1,9 +1,9 @@
 #include "traffic/CarColor.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Random.h"
-#include "platform/SpriteField.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/Random.h"
+#include "platform/render/SpriteField.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 

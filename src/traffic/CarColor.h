@@ -4,8 +4,8 @@
 // sprite of that index, so the parts of one car match while two cars choose independently.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Sprite.h"
+#include "platform/core/Component.h"
+#include "platform/render/Sprite.h"
 
 namespace ct {
 

@@ -1,8 +1,8 @@
 #include "traffic/CarDestroyer.h"
 
-#include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "traffic/CarController.h"
 
 namespace ct {

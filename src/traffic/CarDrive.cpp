@@ -4,10 +4,10 @@
 #include <unordered_set>
 
 #include "game/GameManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "traffic/Traffic.h"
 
 namespace ct {

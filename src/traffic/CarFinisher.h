@@ -3,7 +3,7 @@
 // counts as passed and pays its bonus coins into the level's reward, unless it was penalised
 // in the last 5 seconds. A floating money label, the exit markers' animation, a sound and a
 // buzz confirm it. The car drives on; the removal area further out takes it away.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

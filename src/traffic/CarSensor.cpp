@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 

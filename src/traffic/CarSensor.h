@@ -4,8 +4,8 @@
 // decides whether the car listens.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace ct {
 

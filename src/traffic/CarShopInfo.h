@@ -1,7 +1,7 @@
 #pragma once
 // A car model's shop data on the car root: what the market asks for it and what one car of
 // the model earns when it leaves the map.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

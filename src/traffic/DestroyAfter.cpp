@@ -1,7 +1,7 @@
 #include "traffic/DestroyAfter.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Removes its scene object `time` seconds of game time after it starts (the menu's
 // decorative cars get one when they are sent).
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

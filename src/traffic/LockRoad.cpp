@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "traffic/SpawnCars.h"
 
 namespace ct {

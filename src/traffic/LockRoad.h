@@ -4,8 +4,8 @@
 // frees 2 s after the last car left.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace ct {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
 
 namespace ct {
 

@@ -1,7 +1,7 @@
 #include "traffic/ReduceCarColliderSize.h"
 
-#include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Shrinks the car body's collision box per car model, so that cars may pass close without
 // touching where their art has rounded corners.
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace ct {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Draw2D.h"
-#include "platform/Mesh2D.h"
-#include "platform/StrokeGeometry.h"
+#include "platform/render/Draw2D.h"
+#include "platform/render/Mesh2D.h"
+#include "platform/render/StrokeGeometry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 

@@ -1,7 +1,7 @@
 #include "traffic/Rotate.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameTime.h"
+#include "platform/core/GameTime.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A constant spin of 100 degrees per second about the y axis, so that a flat sprite turns like
 // a coin.
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace ct {
 

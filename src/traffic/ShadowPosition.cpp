@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 

@@ -2,8 +2,8 @@
 // A soft drop shadow under the car that always falls the same way on screen, whatever the
 // car's heading: a black 25 % silhouette of the body, a child of the rotating body whose
 // local offset is turned against the car's rotation.
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace ct {
 

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/FieldReader.h"
+#include "platform/core/Component.h"
+#include "platform/scene/FieldReader.h"
 #include "traffic/Path.h"
 
 namespace ct {

@@ -3,7 +3,7 @@
 // of the next turn on the car's route within `DeepLevel` paths, or off.
 #include <optional>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

@@ -1,6 +1,6 @@
 #include "traffic/WaypointGizmos.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 

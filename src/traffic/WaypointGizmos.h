@@ -1,7 +1,7 @@
 #pragma once
 // An authoring aid that maps carry on their "Waypoints" object: the map editor shows a blue
 // dot at each waypoint. The running game draws nothing for it.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ct {
 

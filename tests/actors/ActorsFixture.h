@@ -8,7 +8,7 @@
 #include "actors/Pedestrian.h"
 #include "actors/PedestrianAnimation.h"
 #include "actors/PedestrianNode.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "rules/RulesFixture.h"
 
 namespace ct::test {

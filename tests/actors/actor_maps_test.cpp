@@ -10,10 +10,10 @@
 #include "actors/PedestrianTraffic.h"
 #include "actors/RedlightDependent.h"
 #include "actors/Train.h"
-#include "platform/Log.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Template.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Template.h"
 
 namespace ct::test {
 namespace {

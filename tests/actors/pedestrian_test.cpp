@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "actors/ActorsFixture.h"
-#include "platform/SpriteCache.h"
+#include "platform/render/SpriteCache.h"
 
 namespace ct::test {
 namespace {

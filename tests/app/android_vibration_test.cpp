@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/AndroidVibration.h"
-#include "platform/Log.h"
-#include "platform/RecordingVibrator.h"
+#include "platform/core/Log.h"
+#include "platform/services/RecordingVibrator.h"
 
 namespace ct {
 namespace {

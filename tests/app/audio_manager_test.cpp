@@ -8,10 +8,10 @@
 
 #include "app/AudioManager.h"
 #include "app/CallAudioManager.h"
-#include "platform/AudioDevice.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/GameMusic.h"
-#include "platform/AudioDevice.h"
-#include "platform/AudioSource.h"
-#include "platform/Preferences.h"
-#include "platform/Random.h"
-#include "platform/SoundBank.h"
-#include "platform/World.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/storage/Preferences.h"
 #include "support/TempAssets.h"
 
 namespace ct {

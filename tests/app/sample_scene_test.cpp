@@ -7,12 +7,12 @@
 
 #include "app/GameComponents.h"
 #include "app/SampleComponents.h"
-#include "platform/Engine.h"
-#include "platform/InputScript.h"
-#include "platform/Log.h"
-#include "platform/RenderSystem.h"
-#include "platform/SceneManager.h"
-#include "platform/UIGraphic.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/InputScript.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/UIGraphic.h"
 #include "support/TempAssets.h"
 
 namespace ct {
@@ -44,7 +44,7 @@ TEST(SampleScene, CarsCountedThroughAreasButtonClicksAndTheFrameLooksRight) {
         ASSERT_FALSE(InputScript::Parse("1.0 click Canvas/button\n", "script", actions));
         engine.SetScript(std::make_unique<InputScript>(std::move(actions)));
         engine.AddScreenshot(4.0, shot);
-        engine.world().scenes().LoadSceneNow("sample");
+        SceneManager::Of(engine.world()).LoadSceneNow("sample");
         engine.Run(6.0);
 
         World& world = engine.world();

@@ -9,13 +9,13 @@
 #include "app/SplashBehaviour.h"
 #include "game/GameManager.h"
 #include "game/SaveFile.h"
-#include "platform/Assets.h"
-#include "platform/Camera.h"
-#include "platform/DataDirectory.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/SceneManager.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/DataDirectory.h"
+#include "platform/storage/Preferences.h"
 #include "support/ScratchDataFixture.h"
 #include "support/TempAssets.h"
 
@@ -37,7 +37,7 @@ protected:
         assets->Write("scenes/menu.json", R"({"objects": [{"name": "menu_marker"}]})");
         assets->Write("scenes/main.json", R"({"objects": [{"name": "level_marker"}]})");
         assets->Write("NewCars/car_01.json", R"({"name": "car_01", "tag": "Car"})");
-        world.scenes().AddSceneActivatedListener([this](const std::string& name) {
+        SceneManager::Of(world).AddSceneActivatedListener([this](const std::string& name) {
             auto* gm = FindObjectOfType<GameManager>();
             activations.push_back({name, gm ? gm->game_cars.size() : 0u});
         });
@@ -58,20 +58,20 @@ protected:
 };
 
 TEST_F(StartupTest, FirstStartGoesFromTheSplashStraightIntoTheFirstLevel) {
-    world.scenes().LoadSceneNow("splash");
+    SceneManager::Of(world).LoadSceneNow("splash");
     RunSeconds(1.9);
-    EXPECT_EQ(world.scenes().activeSceneName(), "splash");
+    EXPECT_EQ(SceneManager::Of(world).activeSceneName(), "splash");
     RunSeconds(0.2);
-    ASSERT_EQ(world.scenes().activeSceneName(), "gameload");
+    ASSERT_EQ(SceneManager::Of(world).activeSceneName(), "gameload");
 
     GameManager* gm = Manager();
     ASSERT_NE(gm, nullptr);
     EXPECT_TRUE(Preferences::Instance().HasKey("sound")) << "its creation ran";
     RunSeconds(4.5);  // 4 s of growth and 1 s of waiting at least
-    EXPECT_EQ(world.scenes().activeSceneName(), "gameload");
+    EXPECT_EQ(SceneManager::Of(world).activeSceneName(), "gameload");
     RunSeconds(1.0);
 
-    ASSERT_EQ(world.scenes().activeSceneName(), "main");
+    ASSERT_EQ(SceneManager::Of(world).activeSceneName(), "main");
     EXPECT_NE(world.Find("level_marker"), nullptr);
     ASSERT_EQ(Manager(), gm) << "the game manager survives the change";
     EXPECT_EQ(gm->CurrentSelectedMap, 0);
@@ -90,9 +90,9 @@ TEST_F(StartupTest, LaterStartOpensTheMenuWithTheSavedProgress) {
     save.player_cars = std::vector<std::string>{"car_01"};
     ASSERT_TRUE(SaveFile::Write((data.path() / SaveFile::kFileName).string(), save));
 
-    world.scenes().LoadSceneNow("gameload");
+    SceneManager::Of(world).LoadSceneNow("gameload");
     RunSeconds(6);
-    ASSERT_EQ(world.scenes().activeSceneName(), "menu");
+    ASSERT_EQ(SceneManager::Of(world).activeSceneName(), "menu");
     GameManager* gm = Manager();
     ASSERT_NE(gm, nullptr);
     EXPECT_EQ(gm->player_money, 321);

@@ -10,10 +10,10 @@
 
 #include "game/GameManager.h"
 #include "game/SaveFile.h"
-#include "platform/DataDirectory.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/storage/DataDirectory.h"
+#include "platform/storage/Preferences.h"
 #include "support/ScratchDataFixture.h"
 #include "support/TempAssets.h"
 

@@ -4,10 +4,10 @@
 
 #include "app/AndroidVibration.h"
 #include "game/GameManagerFixture.h"
-#include "platform/AdService.h"
-#include "platform/AudioSource.h"
-#include "platform/BuildSettings.h"
-#include "platform/SceneManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AdService.h"
+#include "platform/services/BuildSettings.h"
 #include "traffic/SpawnCars.h"
 
 namespace ct {
@@ -118,7 +118,7 @@ TEST_F(GameManagerTest, CreationKeepsTheManagerAndSetsUpTheRun) {
     EXPECT_EQ(world.targetFrameRate(), 60);
     EXPECT_TRUE(AdService::Instance().IsInitialized());
     EXPECT_EQ(AdService::Instance().AppId(), BuildSettings::Current().adAppId);
-    world.scenes().LoadSceneNow("menu");
+    SceneManager::Of(world).LoadSceneNow("menu");
     EXPECT_TRUE(holder) << "the game manager survives scene changes";
     EXPECT_EQ(world.Find("GameManager"), holder.get());
 }
@@ -155,7 +155,7 @@ protected:
 };
 
 TEST_F(MapActivationTest, SelectedMapIsSwitchedOnAgainAfterEveryReload) {
-    world.scenes().LoadSceneNow("main");
+    SceneManager::Of(world).LoadSceneNow("main");
     gm->actualScene = "main";
     Frame();
     EXPECT_EQ(gm->currentScene, "main");
@@ -168,7 +168,7 @@ TEST_F(MapActivationTest, SelectedMapIsSwitchedOnAgainAfterEveryReload) {
     EXPECT_EQ(world.Find("Waypoints"), gm->MapObject->FindChild("Waypoints")) << "one map, one Waypoints";
 
     Ref<GameObject> oldMap = gm->MapObject;
-    world.scenes().LoadSceneNow("main");
+    SceneManager::Of(world).LoadSceneNow("main");
     Frame();
     EXPECT_FALSE(oldMap);
     ASSERT_TRUE(gm->MapObject);
@@ -182,7 +182,7 @@ TEST_F(MapActivationTest, SelectedMapIsSwitchedOnAgainAfterEveryReload) {
 TEST_F(MapActivationTest, AMapWithoutSpawnerIsStillSwitchedOn) {
     assets.Write("scenes/bare.json", R"({"objects": [{"name": "maps", "children": [
       {"name": "map_1", "active": false}, {"name": "map_2"}]}]})");
-    world.scenes().LoadSceneNow("bare");
+    SceneManager::Of(world).LoadSceneNow("bare");
     gm->actualScene = "main";
     gm->CurrentSelectedMap = 0;
     Frame();
@@ -195,7 +195,7 @@ TEST_F(MapActivationTest, AMapWithoutSpawnerIsStillSwitchedOn) {
 }
 
 TEST_F(MapActivationTest, OnlyTheLevelSceneGetsAMap) {
-    world.scenes().LoadSceneNow("main");
+    SceneManager::Of(world).LoadSceneNow("main");
     gm->actualScene = "menu";
     Frame();
     EXPECT_FALSE(gm->MapObject);
@@ -204,7 +204,7 @@ TEST_F(MapActivationTest, OnlyTheLevelSceneGetsAMap) {
 }
 
 TEST_F(MapActivationTest, MissingMapsAreLoggedAndRetriedEveryFrame) {
-    world.scenes().LoadSceneNow("empty");
+    SceneManager::Of(world).LoadSceneNow("empty");
     gm->actualScene = "main";
     Frame();
     Frame();
@@ -212,7 +212,7 @@ TEST_F(MapActivationTest, MissingMapsAreLoggedAndRetriedEveryFrame) {
     EXPECT_FALSE(gm->MapObject);
 
     gm->CurrentSelectedMap = 5;
-    world.scenes().LoadSceneNow("main");
+    SceneManager::Of(world).LoadSceneNow("main");
     Frame();
     EXPECT_EQ(CountLogLines("GameManager.Update() issue: "), 3) << "no child 5 under maps";
     EXPECT_FALSE(gm->MapObject);

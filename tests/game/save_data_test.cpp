@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "game/GameManagerFixture.h"
-#include "platform/AtomicFile.h"
+#include "platform/storage/AtomicFile.h"
 
 namespace ct {
 namespace {

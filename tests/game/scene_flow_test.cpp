@@ -7,11 +7,11 @@
 #include "level/WarningAnimation.h"
 #include "menu/LevelSelecter.h"
 #include "menu/MenuNavigator.h"
-#include "platform/EventLog.h"
-#include "platform/PlatformComponents.h"
-#include "platform/Random.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneManager.h"
+#include "platform/core/EventLog.h"
+#include "platform/core/Random.h"
+#include "platform/engine/PlatformComponents.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ct {
 namespace {
@@ -47,7 +47,7 @@ protected:
     // Loads the level scene and lets the handler and the HUD's start run.
     IngameInterface* EnterLevel(int index) {
         gm->CurrentSelectedMap = index;
-        world.scenes().LoadSceneFromJson("main", Json::parse(kLevelScene));
+        SceneManager::Of(world).LoadSceneFromJson("main", Json::parse(kLevelScene));
         gm->currentScene = "menu";  // arriving from the menu
         gm->actualScene = "main";
         Frames(1);
@@ -226,7 +226,7 @@ TEST_F(SceneFlowTest, ChangeSceneToTheMenuLocksLevelsAndOpensTheCarMarketWhenAsk
     EXPECT_EQ(gm->actualScene, "gameload") << "nothing changes before the load is done";
     Frames(5);
     EXPECT_EQ(gm->actualScene, "menu");
-    EXPECT_EQ(world.scenes().activeSceneName(), "menu");
+    EXPECT_EQ(SceneManager::Of(world).activeSceneName(), "menu");
     EXPECT_TRUE(world.Find("Canvas/levels_panel")->GetComponent<LevelSelecter>()->levelsLocked);
     auto* cars = world.Find("Canvas/cars")->GetComponent<RectTransform>();
     EXPECT_FLOAT_EQ(cars->anchoredPosition.x, 0);

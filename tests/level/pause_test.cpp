@@ -6,10 +6,10 @@
 #include "level/InfoTipsMenu.h"
 #include "level/MainProgressiveLoading.h"
 #include "level/WarningAnimation.h"
-#include "platform/PlatformComponents.h"
-#include "platform/SpriteCache.h"
-#include "platform/UIGraphic.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/engine/PlatformComponents.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/ui/UIGraphic.h"
 
 namespace ct {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "level/WarningAnimation.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
 namespace {

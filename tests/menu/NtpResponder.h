@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/BuildSettings.h"
+#include "platform/services/BuildSettings.h"
 
 namespace ct::test {
 

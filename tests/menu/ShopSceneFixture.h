@@ -12,12 +12,12 @@
 #include "menu/MoneyAreaText.h"
 #include "menu/MoneyShop.h"
 #include "menu/Shop.h"
-#include "platform/PlatformComponents.h"
-#include "platform/SceneBuilder.h"
-#include "platform/UIControls.h"
-#include "platform/UIGraphic.h"
-#include "traffic/CarShopInfo.h"
+#include "platform/engine/PlatformComponents.h"
+#include "platform/scene/SceneBuilder.h"
+#include "platform/ui/UIControls.h"
+#include "platform/ui/UIGraphic.h"
 #include "traffic/CarColor.h"
+#include "traffic/CarShopInfo.h"
 
 namespace ct::test {
 

@@ -7,10 +7,10 @@
 
 #include "app/AudioManager.h"
 #include "menu/ShopSceneFixture.h"
-#include "platform/AudioDevice.h"
-#include "platform/AudioSource.h"
-#include "platform/RectTransform.h"
-#include "platform/Template.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Template.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TempAssets.h"
 
 namespace ct {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "menu/ShopSceneFixture.h"
-#include "platform/Preferences.h"
-#include "platform/RectTransform.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ct {
 namespace {

@@ -8,14 +8,14 @@
 #include "game/GameManagerFixture.h"
 #include "menu/CreateGameContentIcons.h"
 #include "menu/GameContent.h"
-#include "platform/Template.h"
 #include "menu/LevelSelecter.h"
 #include "menu/MenuNavigator.h"
-#include "platform/PlatformComponents.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneBuilder.h"
-#include "platform/SpriteCache.h"
-#include "platform/UIGraphic.h"
+#include "platform/engine/PlatformComponents.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/scene/SceneBuilder.h"
+#include "platform/scene/Template.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIGraphic.h"
 
 namespace ct::test {
 namespace {

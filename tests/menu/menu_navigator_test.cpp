@@ -5,9 +5,9 @@
 #include <string>
 
 #include "menu/MenuNavigator.h"
-#include "platform/PlatformComponents.h"
-#include "platform/RectTransform.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/engine/PlatformComponents.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ct::test {
 namespace {

@@ -10,15 +10,15 @@
 #include "menu/Credits.h"
 #include "menu/RateGame.h"
 #include "menu/Settings.h"
-#include "platform/AudioSource.h"
-#include "platform/BuildSettings.h"
-#include "platform/PlatformComponents.h"
-#include "platform/Preferences.h"
-#include "platform/RecordingVibrator.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneManager.h"
-#include "platform/UIControls.h"
-#include "platform/UrlOpener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/PlatformComponents.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/BuildSettings.h"
+#include "platform/services/RecordingVibrator.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIControls.h"
 
 namespace ct::test {
 namespace {
@@ -98,7 +98,7 @@ protected:
         AndroidVibration::Initialise();
     }
     void Load(const std::string& sceneName) {
-        world.scenes().LoadSceneFromJson(sceneName, Scene());
+        SceneManager::Of(world).LoadSceneFromJson(sceneName, Scene());
         Frames(1);
     }
     void Frames(int n) {

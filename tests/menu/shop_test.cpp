@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/ShopSceneFixture.h"
-#include "platform/RectTransform.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ct {
 namespace {

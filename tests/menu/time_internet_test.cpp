@@ -8,8 +8,8 @@
 
 #include "menu/NtpResponder.h"
 #include "menu/TimeInternet.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace ct {
 namespace {

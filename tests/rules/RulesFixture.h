@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "platform/Collider.h"
-#include "platform/EventLog.h"
-#include "platform/Layers.h"
-#include "platform/Log.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/World.h"
+#include "platform/core/EventLog.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "rules/CarPenalty.h"
 #include "support/PhysicsWorldFixture.h"
 #include "traffic/CarController.h"

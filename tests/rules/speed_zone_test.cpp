@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "game/GameManagerFixture.h"
-#include "platform/Collider.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
 #include "rules/CarSpeedBonus.h"
 #include "rules/RandomSpeedBoost.h"
 #include "traffic/CarController.h"

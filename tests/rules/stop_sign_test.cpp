@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "game/GameManager.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/InputSystem.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
 #include "rules/RulesFixture.h"
 #include "rules/StopSignTrigger.h"
 

@@ -1,12 +1,12 @@
 // Traffic lights: a light's own cycle, a junction controller's groups, and running a red light.
 #include <gtest/gtest.h>
 
-#include "platform/SpriteCache.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/render/SpriteRenderer.h"
 #include "rules/RedlightTrigger.h"
+#include "rules/RulesFixture.h"
 #include "rules/TrafficLight.h"
 #include "rules/TrafficLightSystem.h"
-#include "rules/RulesFixture.h"
 
 namespace ct {
 namespace {

@@ -3,9 +3,9 @@
 // kept off stderr. Every component type is registered for every test (AllComponents.cpp).
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace ct::test {
 

@@ -3,9 +3,9 @@
 // with the log captured (and kept off stderr); everything is put back afterwards.
 #include <gtest/gtest.h>
 
-#include "platform/DataDirectory.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/core/Log.h"
+#include "platform/storage/DataDirectory.h"
+#include "platform/storage/Preferences.h"
 #include "support/TempAssets.h"
 
 namespace ct::test {

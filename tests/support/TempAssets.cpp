@@ -3,8 +3,8 @@
 #include <fstream>
 #include <random>
 
-#include "platform/Assets.h"
-#include "platform/Template.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/Template.h"
 
 namespace ct::test {
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "traffic/Traffic.h"
 
 namespace ct::test {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "RoadFixture.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "traffic/CarDrive.h"
 
 namespace ct::test {

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "platform/Collider.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/SpriteRenderer.h"
 #include "traffic/DestroyAfter.h"
 #include "traffic/ReduceCarColliderSize.h"
 #include "traffic/Rotate.h"

@@ -1,9 +1,9 @@
 // The drawn street of a map, checked pixel by pixel on the headless device.
 #include <gtest/gtest.h>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/World.h"
-#include "platform/HeadlessRenderFixture.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "support/HeadlessRenderFixture.h"
 #include "traffic/RoadSurface.h"
 
 namespace ct::test {

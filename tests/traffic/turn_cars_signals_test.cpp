@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "platform/Collider.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "traffic/CarController.h"
 #include "traffic/CarDrive.h"
 #include "traffic/TurnCarsSignals.h"

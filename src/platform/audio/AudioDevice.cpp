@@ -1,0 +1,339 @@
+#include "platform/audio/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+
+namespace ct {
+namespace {
+
+// The play log is for tests and short runs; a long game session must not grow it forever.
+constexpr std::size_t kPlayLogLimit = 4096;
+
+int ToMixVolume(float v) { return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+
+// SDL_mixer marks a paused channel with the SDL tick count of the moment it was paused, and
+// a mark of 0 means "not paused". So a pause made while SDL_GetTicks() reads 0 is silently
+// lost and the channel keeps playing. In a fresh process that is the first millisecond
+// after the audio subsystem started SDL's clock, i.e. right after Open (and again for one
+// millisecond each time the 32-bit tick count wraps, every ~49.7 days). Pause, check that
+// it held, and otherwise try again once the clock has moved on.
+void PauseChannel(int channel) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        Mix_Pause(channel);
+        if (!Mix_Playing(channel) || Mix_Paused(channel)) return;
+        SDL_Delay(1);
+    }
+    LogLine("Audio: channel ", channel, " could not be paused");
+}
+
+// After starting SDL's clock, waits (about a millisecond) until it no longer reads 0, so
+// pauses made right after opening hold on the first try.
+void WaitForTicks() {
+    for (int i = 0; i < 20 && SDL_GetTicks() == 0; ++i) SDL_Delay(1);
+}
+
+// Sets SDL_AUDIODRIVER for one attempt and puts the caller's value back afterwards.
+class DriverEnvironment {
+public:
+    DriverEnvironment() {
+        if (const char* v = std::getenv("SDL_AUDIODRIVER")) saved_ = v;
+    }
+    ~DriverEnvironment() { Use(""); }
+    void Use(const std::string& driver) {
+        if (!driver.empty()) {
+            setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+        } else if (saved_) {
+            setenv("SDL_AUDIODRIVER", saved_->c_str(), 1);
+        } else {
+            unsetenv("SDL_AUDIODRIVER");
+        }
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+}  // namespace
+
+AudioDevice& AudioDevice::Instance() {
+    // Never destroyed: clips held in static caches may release their chunks at exit.
+    static AudioDevice* device = new AudioDevice();
+    return *device;
+}
+
+bool AudioDevice::Open(bool headless) {
+    if (headless) return OpenWithDrivers({"dummy"});
+    return OpenWithDrivers({"", "dummy"});
+}
+
+bool AudioDevice::OpenWithDrivers(const std::vector<std::string>& drivers) {
+    std::lock_guard lock(mutex_);
+    if (open_) return true;
+    DriverEnvironment environment;
+    for (const std::string& driver : drivers) {
+        environment.Use(driver);
+        if (TryOpenLocked(driver)) return true;
+    }
+    LogLine("Audio: no sound device could be opened; the game runs without sound.");
+    return false;
+}
+
+bool AudioDevice::TryOpenLocked(const std::string& driver) {
+    const std::string label = driver.empty() ? std::string("default") : driver;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        LogLine("Audio: driver ", label, " unavailable: ", SDL_GetError());
+        return false;
+    }
+    // No format changes allowed: SDL converts for us, so our 44.1 kHz stereo samples
+    // can be handed to the mixer as they are.
+    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        LogLine("Audio: mixer could not open on driver ", label, ": ", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    WaitForTicks();
+    const char* name = SDL_GetCurrentAudioDriver();
+    driver_ = name ? name : label;
+    Mix_AllocateChannels(kStartChannels);
+    channels_.assign(kStartChannels, Channel{});
+    Mix_Volume(-1, ToMixVolume(master_));
+    Mix_VolumeMusic(ToMixVolume(master_));
+    open_ = true;
+    warnedFull_ = false;
+    LogLine("Audio: opened on driver ", driver_);
+    return true;
+}
+
+void AudioDevice::Close() {
+    std::lock_guard lock(mutex_);
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    channels_.clear();
+    driver_.clear();
+    open_ = false;
+}
+
+bool AudioDevice::IsOpen() const {
+    std::lock_guard lock(mutex_);
+    return open_;
+}
+
+std::string AudioDevice::DriverName() const {
+    std::lock_guard lock(mutex_);
+    return driver_;
+}
+
+void AudioDevice::SetMasterVolume(float volume) {
+    std::lock_guard lock(mutex_);
+    master_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    if (!open_) return;
+    for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) ApplyVolumeLocked(ch);
+    Mix_VolumeMusic(ToMixVolume(master_));
+}
+
+float AudioDevice::MasterVolume() const {
+    std::lock_guard lock(mutex_);
+    return master_;
+}
+
+void AudioDevice::SetPaused(bool paused) {
+    std::lock_guard lock(mutex_);
+    paused_ = paused;
+    if (!open_) return;
+    if (paused) {
+        for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
+            if (Mix_Playing(ch)) PauseChannel(ch);
+        }
+        Mix_PauseMusic();
+        return;
+    }
+    // What a source paused itself stays paused.
+    for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
+        if (AliveLocked(ch) && !channels_[ch].groupPaused) Mix_Resume(ch);
+    }
+    Mix_ResumeMusic();
+}
+
+bool AudioDevice::IsPaused() const {
+    std::lock_guard lock(mutex_);
+    return paused_;
+}
+
+std::vector<AudioPlayRecord> AudioDevice::PlayLog() const {
+    std::lock_guard lock(mutex_);
+    return playLog_;
+}
+
+void AudioDevice::ClearPlayLog() {
+    std::lock_guard lock(mutex_);
+    playLog_.clear();
+}
+
+int AudioDevice::BusyChannelCount() const {
+    std::lock_guard lock(mutex_);
+    return open_ ? Mix_Playing(-1) : 0;
+}
+
+int AudioDevice::AllocatedChannelCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(channels_.size());
+}
+
+int AudioDevice::NewGroupId() {
+    std::lock_guard lock(mutex_);
+    return ++nextGroup_;
+}
+
+PlaybackTicket AudioDevice::Start(const AudioClip& clip, float volumeScale, float groupGain, int group,
+                                  bool loop) {
+    std::lock_guard lock(mutex_);
+    volumeScale = std::isfinite(volumeScale) ? std::clamp(volumeScale, 0.0f, 1.0f) : 0.0f;
+    if (playLog_.size() >= kPlayLogLimit) playLog_.erase(playLog_.begin(), playLog_.begin() + kPlayLogLimit / 2);
+    playLog_.push_back({clip.Name(), volumeScale, EffectiveLocked(volumeScale, groupGain), group, loop});
+    if (!open_ || clip.Empty()) return {};
+
+    const int ch = FreeChannelLocked();
+    if (ch < 0) {
+        if (!warnedFull_) LogLine("Audio: all ", channels_.size(), " channels busy; dropping ", clip.Name());
+        warnedFull_ = true;
+        return {};
+    }
+    Mix_Chunk* chunk = clip.Chunk();
+    Channel& c = channels_[ch];
+    c = Channel{group, ++nextSerial_, volumeScale, groupGain, false, chunk};
+    // Under a global pause the new playback starts paused; it is silent until then.
+    Mix_Volume(ch, paused_ ? 0 : ToMixVolume(EffectiveLocked(volumeScale, groupGain)));
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+        LogLine("Audio: could not play ", clip.Name(), ": ", Mix_GetError());
+        c = Channel{};
+        return {};
+    }
+    if (paused_) {
+        PauseChannel(ch);
+        ApplyVolumeLocked(ch);
+    }
+    return {ch, c.serial};
+}
+
+void AudioDevice::StopPlayback(PlaybackTicket ticket) {
+    std::lock_guard lock(mutex_);
+    if (!open_ || !ticket.Valid() || ticket.channel >= static_cast<int>(channels_.size())) return;
+    if (channels_[ticket.channel].serial != ticket.serial) return;
+    Mix_HaltChannel(ticket.channel);
+    channels_[ticket.channel] = Channel{};
+}
+
+bool AudioDevice::IsActive(PlaybackTicket ticket) const {
+    std::lock_guard lock(mutex_);
+    if (!open_ || !ticket.Valid() || ticket.channel >= static_cast<int>(channels_.size())) return false;
+    return channels_[ticket.channel].serial == ticket.serial && AliveLocked(ticket.channel);
+}
+
+void AudioDevice::PauseGroup(int group) {
+    std::lock_guard lock(mutex_);
+    for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
+        if (channels_[ch].group != group || !AliveLocked(ch)) continue;
+        channels_[ch].groupPaused = true;
+        PauseChannel(ch);
+    }
+}
+
+void AudioDevice::ResumeGroup(int group) {
+    std::lock_guard lock(mutex_);
+    for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
+        if (channels_[ch].group != group || !AliveLocked(ch)) continue;
+        channels_[ch].groupPaused = false;
+        if (!paused_) Mix_Resume(ch);
+    }
+}
+
+void AudioDevice::StopGroup(int group) {
+    std::lock_guard lock(mutex_);
+    for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
+        if (channels_[ch].group != group) continue;
+        if (AliveLocked(ch)) Mix_HaltChannel(ch);
+        channels_[ch] = Channel{};
+    }
+}
+
+void AudioDevice::SetGroupGain(int group, float gain) {
+    std::lock_guard lock(mutex_);
+    gain = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f;
+    for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
+        if (channels_[ch].group != group) continue;
+        channels_[ch].groupGain = gain;
+        ApplyVolumeLocked(ch);
+    }
+}
+
+int AudioDevice::GroupPlaybackCount(int group, bool includePaused) const {
+    std::lock_guard lock(mutex_);
+    int count = 0;
+    for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
+        const Channel& c = channels_[ch];
+        if (c.group == group && AliveLocked(ch) && (includePaused || !c.groupPaused)) ++count;
+    }
+    return count;
+}
+
+std::vector<float> AudioDevice::GroupEffectiveVolumes(int group) const {
+    std::lock_guard lock(mutex_);
+    std::vector<float> volumes;
+    for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
+        if (channels_[ch].group != group || !AliveLocked(ch)) continue;
+        // Read back from the mixer: that is what is actually heard.
+        volumes.push_back(static_cast<float>(Mix_Volume(ch, -1)) / MIX_MAX_VOLUME);
+    }
+    return volumes;
+}
+
+void AudioDevice::HaltChunk(const Mix_Chunk* chunk) {
+    std::lock_guard lock(mutex_);
+    if (!open_ || !chunk) return;
+    for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
+        if (Mix_GetChunk(ch) != chunk) continue;
+        Mix_HaltChannel(ch);
+        channels_[ch] = Channel{};
+    }
+}
+
+bool AudioDevice::AliveLocked(int channel) const {
+    if (!open_) return false;
+    const Channel& c = channels_[channel];
+    return c.group != 0 && Mix_Playing(channel) && Mix_GetChunk(channel) == c.chunk;
+}
+
+int AudioDevice::FreeChannelLocked() {
+    const int allocated = static_cast<int>(channels_.size());
+    for (int ch = 0; ch < allocated; ++ch) {
+        if (!Mix_Playing(ch)) return ch;
+    }
+    if (allocated >= kMaxChannels) return -1;
+    const int grown = std::min(allocated * 2, kMaxChannels);
+    Mix_AllocateChannels(grown);
+    channels_.resize(grown);
+    for (int ch = allocated; ch < grown; ++ch) Mix_Volume(ch, ToMixVolume(master_));
+    return allocated;
+}
+
+float AudioDevice::EffectiveLocked(float volumeScale, float groupGain) const {
+    return volumeScale * groupGain * master_;
+}
+
+void AudioDevice::ApplyVolumeLocked(int channel) {
+    const Channel& c = channels_[channel];
+    if (c.group == 0) return;
+    Mix_Volume(channel, ToMixVolume(EffectiveLocked(c.volumeScale, c.groupGain)));
+}
+
+}  // namespace ct

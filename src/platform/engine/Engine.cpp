@@ -1,0 +1,120 @@
+#include "platform/engine/Engine.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Log.h"
+#include "platform/engine/AdOverlay.h"
+#include "platform/engine/InputScript.h"
+#include "platform/engine/UiLayer.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/SceneManager.h"
+
+
+namespace ct {
+
+Engine::Engine(const EngineOptions& options) : options_(options) {
+    world_ = std::make_unique<World>();
+    input_ = std::make_unique<InputSystem>();
+    physics_ = std::make_unique<PhysicsWorld>(*world_);
+    SceneManager::Of(*world_);
+    ui_ = std::make_unique<UiLayer>();
+    world_->SetService<PhysicsWorld>(physics_.get());
+    if (options.render) {
+        render_ = std::make_unique<RenderSystem>(options.headless, options.width, options.height);
+        // Headless frames are only drawn when a screenshot wants them: drawing in software costs
+        // far more than simulating.
+        if (options.headless) render_->SetDrawOnlyScreenshotFrames(true);
+        world_->SetService<RenderSystem>(render_.get());
+    }
+    ads_ = std::make_unique<AdOverlay>(render_.get());
+    if (render_) {
+        // Over the world: the UI canvases, then the ad placeholder over everything.
+        render_->AddScreenLayer(ui_.get());
+        render_->AddScreenLayer(ads_.get());
+    }
+    if (options.audio) AudioDevice::Instance().Open(options.headless);
+    InstallSystems();
+}
+
+void Engine::InstallSystems() {
+    for (FrameSystem* s : {input_.get(), static_cast<FrameSystem*>(script_.get()),
+                           static_cast<FrameSystem*>(render_.get()), static_cast<FrameSystem*>(ads_.get()),
+                           static_cast<FrameSystem*>(ui_.get()),
+                           static_cast<FrameSystem*>(physics_.get())})
+        if (s) world_->RemoveSystem(s);
+    // The order of the systems is the order of their turns within each phase: the input is
+    // gathered first (and closed at render), scripted presses join it, the window's events come
+    // next, then the ad placeholder's close button (an ad hides presses from the game) and the
+    // ad callbacks, then the UI sees the pointer, then physics.
+    world_->AddSystem(input_.get());
+    if (script_) world_->AddSystem(script_.get());
+    if (render_) world_->AddSystem(render_.get());
+    world_->AddSystem(ads_.get());
+    world_->AddSystem(ui_.get());
+    world_->AddSystem(physics_.get());
+}
+
+Engine::~Engine() {
+    // Objects go before the systems they talk to.
+    world_.reset();
+    physics_.reset();
+    ads_.reset();  // its text renderer draws with the render system's device
+    render_.reset();
+    if (options_.audio) AudioDevice::Instance().Close();
+}
+
+void Engine::SetScript(std::unique_ptr<InputScript> script) {
+    if (script_) world_->RemoveSystem(script_.get());
+    script_ = std::move(script);
+    InstallSystems();
+}
+
+void Engine::AddScreenshot(double gameTime, std::string file) {
+    if (render_) render_->AddScreenshot(gameTime, std::move(file));
+}
+
+bool Engine::quitRequested() const { return quit_ || (render_ && render_->quitRequested()); }
+
+void Engine::Frame() {
+    double dt = 1.0 / 60.0;
+    if (!options_.headless) {
+        const uint64_t freq = SDL_GetPerformanceFrequency();
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (lastTicks_ == 0) lastTicks_ = now - freq / 60;
+        // Without vsync, keep to the requested frame rate.
+        const int fps = world_->targetFrameRate() > 0 ? world_->targetFrameRate() : 60;
+        const double wanted = 1.0 / fps;
+        double elapsed = double(now - lastTicks_) / double(freq);
+        if (elapsed < wanted) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(wanted - elapsed));
+            now = SDL_GetPerformanceCounter();
+            elapsed = double(now - lastTicks_) / double(freq);
+        }
+        lastTicks_ = now;
+        dt = elapsed;
+    }
+    world_->RunFrame(dt);
+}
+
+void Engine::Run(std::optional<double> runForSeconds) {
+    // --run-for counts game time, which stands still while the game is paused; nobody can
+    // unpause a headless run, so one that stays paused this long (real seconds) ends.
+    constexpr double kLongestHeadlessPause = 600;
+    double pausedFor = 0;
+    while (!quitRequested()) {
+        if (runForSeconds && world_->time().time() + 1e-9 >= *runForSeconds) break;
+        Frame();
+        pausedFor = world_->time().timeScale() == 0 ? pausedFor + world_->time().unscaledDeltaTime() : 0;
+        if (options_.headless && pausedFor >= kLongestHeadlessPause) {
+            Log::Write("Run ended: the game stayed paused for ten minutes");
+            break;
+        }
+    }
+}
+
+}  // namespace ct

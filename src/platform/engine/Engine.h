@@ -1,0 +1,61 @@
+#pragma once
+// The engine put together: the world with its systems (input, physics, drawing, sound), and
+// the main loop. Windowed runs measure real time and keep to the requested frame rate;
+// headless runs step fixed 1/60 s frames as fast as the machine allows.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+
+namespace ct {
+
+class PhysicsWorld;
+class RenderSystem;
+class InputScript;
+class AdOverlay;
+class UiLayer;
+
+struct EngineOptions {
+    bool headless = true;
+    bool render = true;   // headless runs may skip drawing (pure simulation, tests)
+    bool audio = true;
+    int width = 540;
+    int height = 960;
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineOptions& options);
+    ~Engine();
+
+    World& world() { return *world_; }
+    PhysicsWorld& physics() { return *physics_; }
+    RenderSystem* renderer() { return render_.get(); }
+
+    // One frame (headless: 1/60 s of game time at time scale 1).
+    void Frame();
+    // Frames until the window closes or `runFor` seconds of game time have passed.
+    void Run(std::optional<double> runForSeconds);
+    void RequestQuit() { quit_ = true; }
+    bool quitRequested() const;
+
+    void SetScript(std::unique_ptr<InputScript> script);
+    void AddScreenshot(double gameTime, std::string file);
+
+private:
+    void InstallSystems();
+    EngineOptions options_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<FrameSystem> input_;
+    std::unique_ptr<UiLayer> ui_;
+    std::unique_ptr<AdOverlay> ads_;
+    std::unique_ptr<InputScript> script_;
+    bool quit_ = false;
+    uint64_t lastTicks_ = 0;
+};
+
+}  // namespace ct

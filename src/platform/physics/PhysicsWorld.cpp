@@ -1,0 +1,671 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <unordered_map>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace ct {
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// Below this half extent a box has no area and Box2D cannot give it mass: no fixture then.
+constexpr float kMinHalfExtent = 1e-4f;
+
+b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+bool InMask(int layerMask, int layer) { return layer >= 0 && layer < 31 && ((layerMask >> layer) & 1) != 0; }
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    // A Box2D body and the scene object whose world placement it follows.
+    struct BodyRec {
+        uint64_t id = 0;
+        Rigidbody* rb = nullptr;     // nullptr: the static body of a lone collider
+        GameObject* object = nullptr;
+        b2Body* body = nullptr;
+        // What body and object agreed on last (written by us in either direction), so a change
+        // on one side is copied once and never fought over.
+        Vec2 objectPos;
+        float objectDeg = 0;
+        b2Vec2 bodyPos{0, 0};
+        float bodyAngle = 0;
+        std::vector<Collider*> colliders;
+    };
+    struct ColliderRec {
+        uint64_t id = 0;
+        Collider* collider = nullptr;
+        b2Fixture* fixture = nullptr;
+        BodyRec* body = nullptr;              // the body the fixture is on
+        std::unique_ptr<BodyRec> ownBody;     // when no Rigidbody is above the collider
+        uint64_t chainVersion = 0;            // transform versions between collider and body
+        int layer = 0;
+        bool pending = false;
+    };
+    struct PairKey {
+        uint64_t lo = 0, hi = 0;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct Touch {
+        PairKey key;
+        Collider* a = nullptr;  // the collider with the lower id
+        Collider* b = nullptr;
+        bool trigger = false;
+        b2Contact* contact = nullptr;  // valid only while the new set is being built
+    };
+
+    explicit Impl(World& w) : world(w), box2d(b2Vec2(0, 0)) {}
+
+    World& world;
+    b2World box2d;
+    double accumulator = 0;
+    int steps = 0;
+    bool stepping = false;
+    uint64_t nextId = 1;
+    std::map<uint64_t, std::unique_ptr<ColliderRec>> colliders;  // by id: a repeatable order
+    std::unordered_map<const Collider*, ColliderRec*> colliderOf;
+    std::map<uint64_t, std::unique_ptr<BodyRec>> bodies;
+    std::unordered_map<const Rigidbody*, BodyRec*> bodyOf;
+    std::vector<Collider*> dirty;
+    std::vector<Rigidbody*> newBodies;
+    std::vector<Touch> touching;  // sorted by key
+    // Requests made while Box2D is inside its step (it aborts on world changes there).
+    enum class Op { AddCollider, RemoveCollider, AddBody, RemoveBody, Dirty };
+    std::vector<std::pair<Op, void*>> deferred;
+    // Colliders unregistered while reports go out: their leave reports still reach the other side.
+    std::vector<const Collider*> retired;
+    int dispatching = 0;
+
+    ColliderRec* Rec(const Collider* c) {
+        auto it = colliderOf.find(c);
+        return it == colliderOf.end() ? nullptr : it->second;
+    }
+    BodyRec* Rec(const Rigidbody* b) {
+        auto it = bodyOf.find(b);
+        return it == bodyOf.end() ? nullptr : it->second;
+    }
+    bool Known(const Collider* c) {
+        return Rec(c) || std::find(retired.begin(), retired.end(), c) != retired.end();
+    }
+
+    // --- bodies and fixtures -------------------------------------------------------------
+
+    void CreateBody(BodyRec& rec, b2BodyType type) {
+        b2BodyDef def;
+        def.type = type;
+        rec.objectPos = rec.object->position().xy();
+        rec.objectDeg = rec.object->rotationZ();
+        def.position = ToB2(rec.objectPos);
+        def.angle = rec.objectDeg * kDeg2Rad;
+        // A body that sleeps after a teleport reports nothing; moving objects never sleep.
+        def.allowSleep = false;
+        def.awake = true;
+        if (rec.rb) {
+            def.linearDamping = rec.rb->linearDamping;
+            def.angularDamping = rec.rb->angularDamping;
+            def.gravityScale = rec.rb->gravityScale;
+            def.fixedRotation = rec.rb->freezeRotation;
+        }
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
+        rec.body = box2d.CreateBody(&def);
+        rec.body->SetSleepingAllowed(false);
+        rec.bodyPos = rec.body->GetPosition();
+        rec.bodyAngle = rec.body->GetAngle();
+    }
+
+    static b2BodyType TypeOf(const Rigidbody& rb) {
+        switch (rb.bodyType) {
+            case BodyType::Kinematic: return b2_kinematicBody;
+            case BodyType::Static: return b2_staticBody;
+            case BodyType::Dynamic: break;
+        }
+        return b2_dynamicBody;
+    }
+
+    // The registered, switched-on body nearest above the collider (its own object first).
+    BodyRec* NearestBody(const Collider& c) {
+        for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+            for (Rigidbody* rb : o->GetComponents<Rigidbody>())
+                if (BodyRec* r = Rec(rb); r && r->body && rb->isActiveAndEnabled()) return r;
+        return nullptr;
+    }
+
+    static uint64_t ChainVersion(const GameObject* from, const GameObject* bodyObject) {
+        uint64_t sum = 0;
+        for (const GameObject* o = from; o && o != bodyObject; o = o->parent()) sum += o->transformVersion();
+        return sum;
+    }
+
+    void DropFixture(ColliderRec& rec) {
+        if (rec.fixture && rec.body && rec.body->body) {
+            rec.body->body->DestroyFixture(rec.fixture);
+            std::erase(rec.body->colliders, rec.collider);
+        }
+        rec.fixture = nullptr;
+        rec.collider->fixtureHandle = nullptr;
+        rec.collider->attachedBody = nullptr;
+        if (rec.ownBody) {
+            if (rec.ownBody->body) box2d.DestroyBody(rec.ownBody->body);
+            rec.ownBody.reset();
+        }
+        rec.body = nullptr;
+    }
+
+    void ApplyMass(BodyRec& rec) {
+        if (!rec.rb || !rec.body || rec.body->GetType() != b2_dynamicBody || !(rec.rb->mass > 0)) return;
+        b2MassData md;
+        rec.body->GetMassData(&md);
+        if (!(md.mass > 0)) return;
+        float f = rec.rb->mass / md.mass;
+        md.mass = rec.rb->mass;
+        md.I *= f;
+        rec.body->SetMassData(&md);
+    }
+
+    // Builds the collider's fixture anew on its current body (or a static body of its own).
+    void Rebuild(ColliderRec& rec, std::vector<BodyRec*>& massChanged) {
+        DropFixture(rec);
+        Collider& c = *rec.collider;
+        GameObject& obj = c.gameObject();
+        if (!obj.activeInHierarchy()) return;
+        BodyRec* target = NearestBody(c);
+        if (!target) {
+            rec.ownBody = std::make_unique<BodyRec>();
+            rec.ownBody->object = &obj;
+            CreateBody(*rec.ownBody, b2_staticBody);
+            target = rec.ownBody.get();
+        }
+        rec.body = target;
+        rec.chainVersion = target->rb ? ChainVersion(&obj, target->object) : 0;
+        rec.layer = obj.layer();
+
+        auto* box = dynamic_cast<BoxCollider*>(&c);
+        if (!box) return;
+        // The box in world space (lossy scale included), then in the body's frame. The body
+        // follows its object's position and rotation only: Box2D bodies have no scale.
+        Affine2D m = obj.WorldMatrix();
+        Vec2 center = m.Apply(box->offset);
+        Vec2 ax = m.ApplyVector({box->size.x, 0});
+        Vec2 ay = m.ApplyVector({0, box->size.y});
+        float hx = ax.Length() * 0.5f, hy = ay.Length() * 0.5f;
+        if (!(hx >= kMinHalfExtent) || !(hy >= kMinHalfExtent)) return;
+        float worldAngle = std::atan2(ax.y, ax.x);
+        Vec2 bodyPos = target->object->position().xy();
+        float bodyDeg = target->object->rotationZ();
+        Vec2 local = (center - bodyPos).Rotated(-bodyDeg);
+
+        b2PolygonShape shape;
+        shape.SetAsBox(hx, hy, ToB2(local), worldAngle - bodyDeg * kDeg2Rad);
+        b2FixtureDef def;
+        def.shape = &shape;
+        // Triggers weigh nothing: a sensor in front of a car must not move its centre of mass.
+        def.density = c.isTrigger() ? 0.0f : 1.0f;
+        def.friction = 0.2f;
+        def.isSensor = c.isTrigger();
+        int mask = Physics::LayerCollisionMask(rec.layer);
+        def.filter.categoryBits = mask ? static_cast<uint16>(1u << rec.layer) : 0;
+        def.filter.maskBits = static_cast<uint16>(mask);
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        rec.fixture = target->body->CreateFixture(&def);
+        target->colliders.push_back(&c);
+        c.fixtureHandle = rec.fixture;
+        c.attachedBody = target->rb;
+        if (target->rb) massChanged.push_back(target);
+    }
+
+    void Flush() {
+        if (stepping) return;
+        for (Rigidbody* rb : newBodies)
+            if (BodyRec* r = Rec(rb); r && !r->body) {
+                CreateBody(*r, TypeOf(*rb));
+                rb->bodyHandle = r->body;
+            }
+        newBodies.clear();
+        if (dirty.empty()) return;
+        std::vector<Collider*> list;
+        list.swap(dirty);
+        std::vector<BodyRec*> massChanged;
+        for (Collider* c : list) {
+            ColliderRec* r = Rec(c);
+            if (!r || !r->pending) continue;
+            r->pending = false;
+            c->dirty = false;
+            Rebuild(*r, massChanged);
+        }
+        std::sort(massChanged.begin(), massChanged.end());
+        massChanged.erase(std::unique(massChanged.begin(), massChanged.end()), massChanged.end());
+        for (BodyRec* b : massChanged) ApplyMass(*b);
+    }
+
+    void MarkDirty(Collider* c) {
+        ColliderRec* r = Rec(c);
+        if (!r || r->pending) return;
+        r->pending = true;
+        c->dirty = true;
+        dirty.push_back(c);
+    }
+
+    // --- the step ------------------------------------------------------------------------
+
+    // Colliders whose place on their body or whose layer changed get a new fixture.
+    void CheckColliders() {
+        for (auto& [id, rec] : colliders) {
+            if (rec->pending || !rec->body) continue;
+            const GameObject& obj = rec->collider->gameObject();
+            bool moved = rec->body->rb && ChainVersion(&obj, rec->body->object) != rec->chainVersion;
+            if (moved || obj.layer() != rec->layer) MarkDirty(rec->collider);
+        }
+    }
+
+    void SyncIn(BodyRec& rec) {
+        Vec2 p = rec.object->position().xy();
+        float deg = rec.object->rotationZ();
+        if (p == rec.objectPos && deg == rec.objectDeg) return;
+        rec.body->SetTransform(ToB2(p), deg * kDeg2Rad);
+        rec.objectPos = p;
+        rec.objectDeg = deg;
+        rec.bodyPos = rec.body->GetPosition();
+        rec.bodyAngle = rec.body->GetAngle();
+    }
+
+    void SyncOut(BodyRec& rec) {
+        b2Vec2 p = rec.body->GetPosition();
+        float angle = rec.body->GetAngle();
+        if (p == rec.bodyPos && angle == rec.bodyAngle) return;
+        GameObject& o = *rec.object;
+        o.SetPosition({FromB2(p), o.position().z});
+        if (angle != rec.bodyAngle) o.SetRotationZ(angle * kRad2Deg);
+        // Record what the object reads now (the parent's inverse may round a little), so
+        // the next step does not copy it back into the body.
+        rec.objectPos = o.position().xy();
+        rec.objectDeg = o.rotationZ();
+        rec.bodyPos = p;
+        rec.bodyAngle = angle;
+    }
+
+    void Step(PhysicsWorld& self) {
+        CheckColliders();
+        Flush();
+        for (auto& [id, b] : bodies)
+            if (b->body) SyncIn(*b);
+        for (auto& [id, c] : colliders)
+            if (c->ownBody && c->ownBody->body) SyncIn(*c->ownBody);
+        stepping = true;
+        box2d.Step(static_cast<float>(kFixedStep), kVelocityIterations, kPositionIterations);
+        stepping = false;
+        ++steps;
+        for (auto& [id, b] : bodies)
+            if (b->body && b->body->GetType() == b2_dynamicBody) SyncOut(*b);
+        RunDeferred(self);
+        DiffAndDispatch();
+    }
+
+    void RunDeferred(PhysicsWorld& self) {
+        while (!deferred.empty()) {
+            auto ops = std::move(deferred);
+            deferred.clear();
+            for (auto [op, p] : ops) switch (op) {
+                    case Op::AddCollider: self.AddCollider(static_cast<Collider*>(p)); break;
+                    case Op::RemoveCollider: self.RemoveCollider(static_cast<Collider*>(p)); break;
+                    case Op::AddBody: self.AddBody(static_cast<Rigidbody*>(p)); break;
+                    case Op::RemoveBody: self.RemoveBody(static_cast<Rigidbody*>(p)); break;
+                    case Op::Dirty: MarkDirty(static_cast<Collider*>(p)); break;
+                }
+        }
+    }
+
+    // --- contacts and reports ------------------------------------------------------------
+
+    enum class Report { Enter, Exit, Collision };
+
+    // Delivers one report to the components of `own`'s object and of its body's object.
+    void Deliver(Collider* own, Collider* other, Report kind, const std::vector<Vec2>* points) {
+        // An enter needs both sides still there; a leave may name a collider that has just been
+        // switched off (it is still in memory until the end of the frame).
+        auto otherOk = [&] { return kind == Report::Exit ? Known(other) : Rec(other) != nullptr; };
+        ColliderRec* ownRec = Rec(own);
+        if (!ownRec || !otherOk()) return;
+        GameObject* objects[2] = {&own->gameObject(), nullptr};
+        if (ownRec->body && ownRec->body->rb) objects[1] = &ownRec->body->rb->gameObject();
+        if (objects[1] == objects[0]) objects[1] = nullptr;
+        Collision collision;
+        if (kind == Report::Collision) {
+            collision.collider = other;
+            collision.otherCollider = own;
+            collision.contacts = *points;
+            if (ColliderRec* o = Rec(other); o && o->body) collision.rigidbody = o->body->rb;
+        }
+        std::vector<Ref<GameObject>> targets;
+        for (GameObject* o : objects)
+            if (o) targets.emplace_back(o);
+        for (auto& target : targets) {
+            if (!target || target->IsBeingRemoved() || !target->activeInHierarchy()) continue;
+            std::vector<Ref<Component>> comps;
+            for (Component* c : target->GetComponents<Component>()) comps.emplace_back(c);
+            for (auto& c : comps) {
+                // A report may switch either side off: stop as soon as a side is gone.
+                if (!Rec(own) || !otherOk()) return;
+                if (!c) continue;
+                if (!target || target->IsBeingRemoved() || !target->activeInHierarchy()) break;
+                switch (kind) {
+                    case Report::Enter: c->OnTriggerEnter(*other); break;
+                    case Report::Exit: c->OnTriggerExit(*other); break;
+                    case Report::Collision: c->OnCollisionEnter(collision); break;
+                }
+            }
+        }
+    }
+
+    void BeginDispatch() { ++dispatching; }
+    void EndDispatch() {
+        if (--dispatching == 0) retired.clear();
+    }
+
+    // Ends every touching pair of `c`: leave reports to the other side when `report`.
+    void EndContacts(Collider* c, bool report) {
+        std::vector<Touch> ended;
+        std::erase_if(touching, [&](const Touch& t) {
+            if (t.a != c && t.b != c) return false;
+            ended.push_back(t);
+            return true;
+        });
+        if (!report) return;
+        BeginDispatch();
+        for (const Touch& t : ended)
+            if (t.trigger) Deliver(t.a == c ? t.b : t.a, c, Report::Exit, nullptr);
+        EndDispatch();
+    }
+
+    // A body goes: its colliders lose their contacts (with leave reports to the other sides,
+    // unless the world itself is going) and find a new home at the next step if they stay on.
+    void DropBody(Rigidbody* b, bool report) {
+        BodyRec* rec = Rec(b);
+        if (!rec) return;
+        std::vector<Collider*> attached = rec->colliders;
+        for (Collider* c : attached) EndContacts(c, report);
+        if ((rec = Rec(b)) == nullptr) return;
+        for (Collider* c : rec->colliders) {
+            if (ColliderRec* cr = Rec(c)) {
+                cr->fixture = nullptr;
+                cr->body = nullptr;
+                c->fixtureHandle = nullptr;
+                c->attachedBody = nullptr;
+                MarkDirty(c);
+            }
+        }
+        if (rec->body && !stepping) box2d.DestroyBody(rec->body);
+        b->bodyHandle = nullptr;
+        b->physicsId = 0;
+        std::erase(newBodies, b);
+        uint64_t id = rec->id;
+        bodyOf.erase(b);
+        bodies.erase(id);
+    }
+
+    void DiffAndDispatch() {
+        std::vector<Touch> now;
+        for (b2Contact* ct = box2d.GetContactList(); ct; ct = ct->GetNext()) {
+            if (!ct->IsTouching()) continue;
+            b2Fixture* fa = ct->GetFixtureA();
+            b2Fixture* fb = ct->GetFixtureB();
+            Collider* a = ColliderOf(fa);
+            Collider* b = ColliderOf(fb);
+            if (!a || !b || a == b) continue;
+            if (a->physicsId > b->physicsId) std::swap(a, b);
+            now.push_back({{a->physicsId, b->physicsId}, a, b, fa->IsSensor() || fb->IsSensor(), ct});
+        }
+        std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+
+        struct Event {
+            Touch touch;
+            Report kind;
+            std::vector<Vec2> points;
+        };
+        std::vector<Event> leaves, enters;
+        size_t i = 0, j = 0;
+        while (i < touching.size() || j < now.size()) {
+            if (j == now.size() || (i < touching.size() && touching[i].key < now[j].key)) {
+                if (touching[i].trigger) leaves.push_back({touching[i], Report::Exit, {}});
+                ++i;
+            } else if (i == touching.size() || now[j].key < touching[i].key) {
+                Event e{now[j], now[j].trigger ? Report::Enter : Report::Collision, {}};
+                if (!now[j].trigger) {
+                    b2WorldManifold wm;
+                    now[j].contact->GetWorldManifold(&wm);
+                    int n = now[j].contact->GetManifold()->pointCount;
+                    for (int k = 0; k < n; ++k) e.points.push_back(FromB2(wm.points[k]));
+                }
+                enters.push_back(std::move(e));
+                ++j;
+            } else {
+                // Still touching (possibly through a rebuilt fixture): keep what the pair was.
+                now[j].trigger = touching[i].trigger;
+                ++i;
+                ++j;
+            }
+        }
+        for (Touch& t : now) t.contact = nullptr;
+        touching = std::move(now);
+        if (leaves.empty() && enters.empty()) return;
+
+        BeginDispatch();
+        for (auto* list : {&leaves, &enters})
+            for (Event& e : *list) {
+                Deliver(e.touch.a, e.touch.b, e.kind, &e.points);
+                Deliver(e.touch.b, e.touch.a, e.kind, &e.points);
+            }
+        EndDispatch();
+    }
+
+    void Unregister(Collider* c) {
+        auto it = colliderOf.find(c);
+        if (it == colliderOf.end()) return;
+        uint64_t id = it->second->id;
+        colliderOf.erase(it);
+        colliders.erase(id);
+        c->physicsId = 0;
+        c->dirty = false;
+        if (dispatching) retired.push_back(c);
+    }
+};
+
+// -----------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& [id, c] : impl_->colliders) {
+        c->collider->fixtureHandle = nullptr;
+        c->collider->attachedBody = nullptr;
+        c->collider->physicsId = 0;
+    }
+    for (auto& [id, b] : impl_->bodies) {
+        b->rb->bodyHandle = nullptr;
+        b->rb->physicsId = 0;
+    }
+    // Only touch the world if it is still alive (it may have gone first).
+    if (World::HasCurrent() && &World::Current() == &impl_->world) {
+        World& w = impl_->world;
+        if (w.Service<PhysicsWorld>() == this) w.SetService<PhysicsWorld>(nullptr);
+        w.RemoveSystem(this);
+    }
+}
+
+void PhysicsWorld::Physics(World&, double deltaTime) {
+    // Time scale 0 (pause): no step, so nothing moves and nothing is reported.
+    if (!(deltaTime > 0)) return;
+    impl_->accumulator += deltaTime;
+    // A hair of tolerance: sixty 1/60 s frames must make sixty steps, not fifty-nine.
+    while (impl_->accumulator + 1e-9 >= kFixedStep) {
+        impl_->accumulator -= kFixedStep;
+        impl_->Step(*this);
+    }
+    if (impl_->accumulator < 0) impl_->accumulator = 0;
+}
+
+void PhysicsWorld::StepOnce() { impl_->Step(*this); }
+
+int PhysicsWorld::stepsTaken() const { return impl_->steps; }
+
+void PhysicsWorld::FlushPending() { impl_->Flush(); }
+
+void PhysicsWorld::AddCollider(Collider* c) {
+    Impl& m = *impl_;
+    if (m.stepping) return m.deferred.push_back({Impl::Op::AddCollider, c});
+    if (m.Rec(c)) return;
+    auto rec = std::make_unique<Impl::ColliderRec>();
+    rec->id = m.nextId++;
+    rec->collider = c;
+    c->physicsId = rec->id;
+    c->dirty = false;
+    m.colliderOf[c] = rec.get();
+    m.colliders[rec->id] = std::move(rec);
+    m.MarkDirty(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+    Impl& m = *impl_;
+    if (m.stepping) return m.deferred.push_back({Impl::Op::RemoveCollider, c});
+    Impl::ColliderRec* rec = m.Rec(c);
+    if (!rec) return;
+    // Leave reports first, while the fixture and both sides still exist.
+    m.EndContacts(c, true);
+    if ((rec = m.Rec(c)) == nullptr) return;  // a report already removed it
+    m.DropFixture(*rec);
+    m.Unregister(c);
+}
+
+void PhysicsWorld::ForgetCollider(Collider* c) {
+    Impl& m = *impl_;
+    Impl::ColliderRec* rec = m.Rec(c);
+    if (!rec) return;
+    m.EndContacts(c, false);
+    if (!m.stepping) m.DropFixture(*rec);
+    m.Unregister(c);
+    std::erase(m.dirty, c);
+    std::erase(m.retired, c);
+}
+
+void PhysicsWorld::AddBody(Rigidbody* b) {
+    Impl& m = *impl_;
+    if (m.stepping) return m.deferred.push_back({Impl::Op::AddBody, b});
+    if (m.Rec(b)) return;
+    auto rec = std::make_unique<Impl::BodyRec>();
+    rec->id = m.nextId++;
+    rec->rb = b;
+    rec->object = &b->gameObject();
+    b->physicsId = rec->id;
+    m.bodyOf[b] = rec.get();
+    m.bodies[rec->id] = std::move(rec);
+    m.newBodies.push_back(b);
+    // Colliders below now belong to this body (the diff keeps still-touching pairs quiet).
+    for (Collider* c : b->gameObject().GetComponentsInChildren<Collider>()) m.MarkDirty(c);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* b) {
+    Impl& m = *impl_;
+    if (m.stepping) return m.deferred.push_back({Impl::Op::RemoveBody, b});
+    m.DropBody(b, true);
+}
+
+void PhysicsWorld::ForgetBody(Rigidbody* b) { impl_->DropBody(b, false); }
+
+void PhysicsWorld::MarkDirty(Collider* c) {
+    Impl& m = *impl_;
+    if (m.stepping) return m.deferred.push_back({Impl::Op::Dirty, c});
+    m.MarkDirty(c);
+}
+
+// --- queries -------------------------------------------------------------------------------
+
+RaycastHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask,
+                                 const Rigidbody* ignore) {
+    // Box2D asserts on a ray of no length.
+    float len = direction.Length();
+    if (!(distance > 0) || !(len > 0) || !std::isfinite(distance) || !std::isfinite(len)) return {};
+    impl_->Flush();
+    Vec2 end = origin + direction * (distance / len);
+
+    struct Callback : b2RayCastCallback {
+        int mask;
+        const b2Body* skip;
+        float length;
+        RaycastHit best;
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2&, float fraction) override {
+            Collider* c = ColliderOf(f);
+            if (!c || !InMask(mask, c->gameObject().layer())) return -1;  // filter: go on
+            if (skip && f->GetBody() == skip) return -1;
+            best.collider = c;
+            best.point = FromB2(point);
+            best.distance = fraction * length;
+            return fraction;  // clip: only closer hits from now on
+        }
+    } cb;
+    cb.mask = layerMask;
+    cb.skip = ignore ? static_cast<const b2Body*>(ignore->bodyHandle) : nullptr;
+    cb.length = distance;
+    impl_->box2d.RayCast(&cb, ToB2(origin), ToB2(end));
+    return cb.best;
+}
+
+namespace {
+struct OverlapCollector : b2QueryCallback {
+    int mask = 0;
+    std::function<bool(b2Fixture*)> test;
+    std::vector<Collider*> found;
+    bool ReportFixture(b2Fixture* f) override {
+        Collider* c = ColliderOf(f);
+        if (c && InMask(mask, c->gameObject().layer()) && test(f)) found.push_back(c);
+        return true;
+    }
+    std::vector<Collider*> Sorted() {
+        std::sort(found.begin(), found.end(), [](Collider* a, Collider* b) { return a->physicsId < b->physicsId; });
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return std::move(found);
+    }
+};
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(Vec2 center, Vec2 size, float angleDeg, int layerMask) {
+    if (!(std::abs(size.x) * 0.5f >= kMinHalfExtent) || !(std::abs(size.y) * 0.5f >= kMinHalfExtent)) return {};
+    impl_->Flush();
+    b2PolygonShape box;
+    box.SetAsBox(std::abs(size.x) * 0.5f, std::abs(size.y) * 0.5f, ToB2(center), angleDeg * kDeg2Rad);
+    b2Transform identity;
+    identity.SetIdentity();
+    b2AABB aabb;
+    box.ComputeAABB(&aabb, identity, 0);
+    OverlapCollector cb;
+    cb.mask = layerMask;
+    cb.test = [&](b2Fixture* f) {
+        return b2TestOverlap(&box, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform());
+    };
+    impl_->box2d.QueryAABB(&cb, aabb);
+    return cb.Sorted();
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 point, int layerMask) {
+    impl_->Flush();
+    b2AABB aabb;
+    aabb.lowerBound = ToB2(point - Vec2{1e-4f, 1e-4f});
+    aabb.upperBound = ToB2(point + Vec2{1e-4f, 1e-4f});
+    OverlapCollector cb;
+    cb.mask = layerMask;
+    cb.test = [&](b2Fixture* f) { return f->TestPoint(ToB2(point)); };
+    impl_->box2d.QueryAABB(&cb, aabb);
+    return cb.Sorted();
+}
+
+}  // namespace ct

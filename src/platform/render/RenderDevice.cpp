@@ -1,0 +1,288 @@
+#include "platform/render/RenderDevice.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <set>
+
+#include "platform/core/Log.h"
+
+namespace ct {
+
+namespace {
+
+// Renderers alive in this process, so that textures cached in sprites and text never outlive
+// the renderer that owns them (SDL frees a renderer's textures with it).
+// Never destroyed: cached sprites may be released during static destruction and still ask.
+struct RendererRegistry {
+    std::mutex mutex;
+    std::set<std::uint64_t> alive;
+    std::uint64_t nextId = 1;
+};
+
+RendererRegistry& Registry() {
+    static auto* registry = new RendererRegistry;
+    return *registry;
+}
+
+std::uint64_t RegisterRenderer() {
+    auto& r = Registry();
+    std::lock_guard lock(r.mutex);
+    std::uint64_t id = r.nextId++;
+    r.alive.insert(id);
+    return id;
+}
+
+void UnregisterRenderer(std::uint64_t id) {
+    auto& r = Registry();
+    std::lock_guard lock(r.mutex);
+    r.alive.erase(id);
+}
+
+constexpr std::uint64_t kFrameMs = 1000 / 60;
+
+}  // namespace
+
+bool RenderDevice::IsRendererAlive(std::uint64_t id) {
+    auto& r = Registry();
+    std::lock_guard lock(r.mutex);
+    return r.alive.count(id) != 0;
+}
+
+RenderDevice::~RenderDevice() { Close(); }
+
+Rect RenderDevice::LetterboxViewport(int windowWidth, int windowHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0) return {};
+    // Fit the height first; if the window is too narrow for that, fit the width.
+    int h = windowHeight;
+    int w = int(std::lround(h * kAspect));
+    if (w > windowWidth) {
+        w = windowWidth;
+        h = int(std::lround(w / kAspect));
+    }
+    return {float((windowWidth - w) / 2), float((windowHeight - h) / 2), float(w), float(h)};
+}
+
+Vec2 RenderDevice::WindowToGame(Vec2 windowPx, const Rect& viewport, Vec2 gameSize) {
+    if (viewport.IsEmpty()) return {};
+    return {(windowPx.x - viewport.x) * gameSize.x / viewport.w,
+            (windowPx.y - viewport.y) * gameSize.y / viewport.h};
+}
+
+bool RenderDevice::Open(Mode mode, int width, int height) {
+    Close();
+    mode_ = mode;
+    bool ok = mode == Mode::Headless ? OpenHeadless(width, height) : OpenWindowed(width, height);
+    if (!ok) {
+        Close();
+        return false;
+    }
+    rendererId_ = RegisterRenderer();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    lastPresentTicks_ = SDL_GetTicks64();
+    return true;
+}
+
+bool RenderDevice::OpenHeadless(int width, int height) {
+    // Events and timers still want a video subsystem; the offscreen driver never shows a window.
+    // Headless must never reach a display, whatever SDL_VIDEODRIVER says.
+    for (const char* driver : {"offscreen", "dummy"}) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            videoStarted_ = true;
+            break;
+        }
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!videoStarted_) LogLine("Headless video driver unavailable: ", SDL_GetError());
+
+    gameWidth_ = width;
+    gameHeight_ = height;
+    headlessSurface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!headlessSurface_) {
+        LogLine("Cannot create the headless image: ", SDL_GetError());
+        return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(headlessSurface_);
+    if (!renderer_) {
+        LogLine("Cannot create the software renderer: ", SDL_GetError());
+        return false;
+    }
+    viewport_ = {0, 0, float(width), float(height)};
+    vsync_ = false;
+    return true;
+}
+
+bool RenderDevice::OpenWindowed(int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        LogLine("Cannot start video: ", SDL_GetError());
+        return false;
+    }
+    videoStarted_ = true;
+    // Sprites are drawn smaller than their art: filter them.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    window_ = SDL_CreateWindow("Crosstown", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        LogLine("Cannot open the window: ", SDL_GetError());
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                    SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) {
+        LogLine("Cannot create a renderer: ", SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    LogLine("Renderer ", info.name, vsync_ ? " with vsync" : " without vsync (frames held at 60 per second)");
+    UpdateViewport();
+    return gameTarget_ != nullptr;
+}
+
+void RenderDevice::Close() {
+    if (rendererId_) UnregisterRenderer(rendererId_);
+    rendererId_ = 0;
+    if (gameTarget_) SDL_DestroyTexture(gameTarget_);
+    gameTarget_ = nullptr;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (headlessSurface_) SDL_FreeSurface(headlessSurface_);
+    headlessSurface_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted_ = false;
+    fullscreen_ = false;
+}
+
+void RenderDevice::UpdateViewport() {
+    if (!window_ || !renderer_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    viewport_ = LetterboxViewport(w, h);
+    int gw = std::max(1, int(viewport_.w)), gh = std::max(1, int(viewport_.h));
+    if (gameTarget_ && gw == gameWidth_ && gh == gameHeight_) return;
+    // The game image is drawn at the size it is shown, so text and lines stay sharp.
+    if (gameTarget_) SDL_DestroyTexture(gameTarget_);
+    gameTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, gw, gh);
+    if (!gameTarget_) {
+        LogLine("Cannot create the game image ", gw, "x", gh, ": ", SDL_GetError());
+        return;
+    }
+    gameWidth_ = gw;
+    gameHeight_ = gh;
+}
+
+bool RenderDevice::HandleEvent(const SDL_Event& event) {
+    if (!window_) return false;
+    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                          event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+        UpdateViewport();
+        return true;
+    }
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+        ToggleFullscreen();
+        return true;
+    }
+    return false;
+}
+
+void RenderDevice::ToggleFullscreen() {
+    if (!window_) return;
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    UpdateViewport();
+}
+
+void RenderDevice::BeginFrame(Color clear) {
+    if (!renderer_) return;
+    if (gameTarget_) SDL_SetRenderTarget(renderer_, gameTarget_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, Uint8(Clamp01(clear.r) * 255 + 0.5f), Uint8(Clamp01(clear.g) * 255 + 0.5f),
+                           Uint8(Clamp01(clear.b) * 255 + 0.5f), Uint8(Clamp01(clear.a) * 255 + 0.5f));
+    SDL_RenderClear(renderer_);
+}
+
+int RenderDevice::AddFlushHook(std::function<void()> flush) {
+    int id = nextHookId_++;
+    flushHooks_.push_back({id, std::move(flush)});
+    return id;
+}
+
+void RenderDevice::RemoveFlushHook(int id) {
+    std::erase_if(flushHooks_, [id](const FlushHook& h) { return h.id == id; });
+}
+
+void RenderDevice::FlushPending() {
+    for (auto& hook : flushHooks_) hook.flush();
+    if (renderer_) SDL_RenderFlush(renderer_);
+}
+
+void RenderDevice::EndFrame() {
+    if (!renderer_) return;
+    FlushPending();
+    if (gameTarget_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_Rect dst{int(viewport_.x), int(viewport_.y), int(viewport_.w), int(viewport_.h)};
+        SDL_RenderCopy(renderer_, gameTarget_, nullptr, &dst);
+    }
+    SDL_RenderPresent(renderer_);
+    if (!IsHeadless() && !vsync_) LimitFrameRate();
+    lastPresentTicks_ = SDL_GetTicks64();
+}
+
+void RenderDevice::LimitFrameRate() {
+    std::uint64_t elapsed = SDL_GetTicks64() - lastPresentTicks_;
+    if (elapsed < kFrameMs) SDL_Delay(Uint32(kFrameMs - elapsed));
+}
+
+Color RenderDevice::ReadPixel(int x, int y) {
+    if (!renderer_ || x < 0 || y < 0 || x >= gameWidth_ || y >= gameHeight_) return {0, 0, 0, 0};
+    FlushPending();
+    Uint32 pixel = 0;
+    SDL_Rect one{x, y, 1, 1};
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (gameTarget_) SDL_SetRenderTarget(renderer_, gameTarget_);
+    // Reading ignores the clip rectangle, but the renderer's viewport must be the whole image.
+    int rc = SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    if (gameTarget_) SDL_SetRenderTarget(renderer_, previous);
+    if (rc != 0) return {0, 0, 0, 0};
+    return {float((pixel >> 16) & 0xff) / 255.0f, float((pixel >> 8) & 0xff) / 255.0f, float(pixel & 0xff) / 255.0f,
+            float(pixel >> 24) / 255.0f};
+}
+
+bool RenderDevice::SaveScreenshot(const std::string& path) {
+    if (!renderer_) {
+        LogLine("Screenshot ", path, ": nothing is open");
+        return false;
+    }
+    FlushPending();
+    int result = -1;
+    if (headlessSurface_) {
+        result = IMG_SavePNG(headlessSurface_, path.c_str());
+    } else if (gameTarget_) {
+        SDL_Surface* copy =
+            SDL_CreateRGBSurfaceWithFormat(0, gameWidth_, gameHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (copy) {
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+            SDL_SetRenderTarget(renderer_, gameTarget_);
+            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch) == 0)
+                result = IMG_SavePNG(copy, path.c_str());
+            SDL_SetRenderTarget(renderer_, previous);
+            SDL_FreeSurface(copy);
+        }
+    }
+    if (result != 0) LogLine("Screenshot ", path, " failed: ", SDL_GetError());
+    return result == 0;
+}
+
+}  // namespace ct

@@ -1,0 +1,58 @@
+#pragma once
+// Draws the frame: world drawables through the main camera, then the screen layers on top (the
+// UI canvases, the advertising placeholder), in the order they were added. Owns the render
+// device in windowed and headless runs; takes the screenshots that --screenshot asks for.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/World.h"
+
+namespace ct {
+
+class RenderDevice;
+class Draw2D;
+
+// Something drawn in screen space over the world, after it.
+class ScreenLayer {
+public:
+    virtual ~ScreenLayer() = default;
+    virtual void DrawScreen(World& world, Draw2D& draw, Vec2 imageSize) = 0;
+};
+
+class RenderSystem : public FrameSystem {
+public:
+    struct Screenshot {
+        double gameTime;
+        std::string file;
+        bool taken = false;
+    };
+    RenderSystem(bool headless, int width = 540, int height = 960);
+    ~RenderSystem() override;
+    void Render(World& world) override;
+    void PlatformEvents(World& world) override;  // window events (resize, F11, close)
+
+    void AddScreenshot(double gameTime, std::string file);
+    // Layers draw in the order added; a layer must outlive the render system or be removed.
+    void AddScreenLayer(ScreenLayer* layer) { layers_.push_back(layer); }
+    void RemoveScreenLayer(ScreenLayer* layer);
+    // Headless runs may draw only the frames a screenshot saves (drawing is most of a headless
+    // frame's cost). Off by default: every frame is drawn.
+    void SetDrawOnlyScreenshotFrames(bool on) { drawOnlyScreenshotFrames_ = on; }
+    bool quitRequested() const { return quit_; }
+    RenderDevice& device();
+    Draw2D& draw();
+
+private:
+    void PumpWindowEvents();
+
+    std::unique_ptr<RenderDevice> device_;
+    std::unique_ptr<Draw2D> draw_;
+    std::vector<ScreenLayer*> layers_;
+    std::vector<Screenshot> shots_;
+    bool quit_ = false;
+    bool drawOnlyScreenshotFrames_ = false;
+};
+
+}  // namespace ct

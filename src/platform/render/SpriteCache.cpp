@@ -1,0 +1,100 @@
+#include "platform/render/SpriteCache.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+#include "platform/render/SpriteAsset.h"
+
+#ifndef CROSSTOWN_ASSET_DIR
+#define CROSSTOWN_ASSET_DIR "assets"
+#endif
+
+namespace ct {
+
+namespace {
+
+struct CacheState {
+    std::mutex mutex;  // guards everything below
+    std::optional<std::string> rootOverride;
+    // A null entry remembers a missing file so it is reported once, not every frame.
+    std::unordered_map<std::string, std::shared_ptr<const SpriteAsset>> sprites;
+};
+
+CacheState& State() {
+    static CacheState state;
+    return state;
+}
+
+// Decoders are kept one at a time: lookups of cached sprites never wait for this lock.
+std::mutex gDecodeMutex;
+
+std::string RootLocked(CacheState& state) {
+    if (state.rootOverride) return *state.rootOverride;
+    if (const char* env = std::getenv("CROSSTOWN_ASSETS"); env && *env) return env;
+    return CROSSTOWN_ASSET_DIR;
+}
+
+std::string FilePathFor(const std::string& root, const std::string& path) {
+    if (!path.empty() && path.front() == '/') return path;
+    if (root.empty()) return path;
+    return root.back() == '/' ? root + path : root + "/" + path;
+}
+
+std::shared_ptr<const SpriteAsset> Load(std::string_view pathView) {
+    CacheState& state = State();
+    std::string path(pathView);
+    std::string root;
+    {
+        std::lock_guard lock(state.mutex);
+        if (auto it = state.sprites.find(path); it != state.sprites.end()) return it->second;
+        root = RootLocked(state);
+    }
+    std::string error;
+    std::shared_ptr<const SpriteAsset> asset;
+    {
+        std::lock_guard decodeLock(gDecodeMutex);
+        asset = SpriteAsset::Decode(FilePathFor(root, path), path, &error);
+    }
+    std::lock_guard lock(state.mutex);
+    // Another thread may have loaded it meanwhile: keep the first so handles compare equal.
+    auto [it, inserted] = state.sprites.emplace(path, asset);
+    if (inserted && !asset) LogLine("Sprite not found: ", path, " (", error, ")");
+    return it->second;
+}
+
+}  // namespace
+
+std::string SpriteCache::AssetRoot() {
+    std::lock_guard lock(State().mutex);
+    return RootLocked(State());
+}
+
+void SpriteCache::SetAssetRoot(std::string root) {
+    std::lock_guard lock(State().mutex);
+    if (root.empty())
+        State().rootOverride.reset();
+    else
+        State().rootOverride = std::move(root);
+    State().sprites.clear();
+}
+
+Sprite SpriteCache::Get(std::string_view path) { return Sprite(Load(path)); }
+
+void SpriteCache::Preload(std::span<const std::string> paths) {
+    for (const auto& p : paths) Load(p);
+}
+
+bool SpriteCache::IsCached(std::string_view path) {
+    std::lock_guard lock(State().mutex);
+    return State().sprites.count(std::string(path)) != 0;
+}
+
+void SpriteCache::Clear() {
+    std::lock_guard lock(State().mutex);
+    State().sprites.clear();
+}
+
+}  // namespace ct

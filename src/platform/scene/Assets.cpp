@@ -1,0 +1,50 @@
+#include "platform/scene/Assets.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace ct {
+namespace {
+std::string& RootStorage() {
+    static std::string root = [] {
+        if (const char* env = std::getenv("CROSSTOWN_ASSETS"); env && *env) return std::string(env);
+#ifdef CROSSTOWN_ASSET_DIR
+        return std::string(CROSSTOWN_ASSET_DIR);
+#else
+        return std::string("assets");
+#endif
+    }();
+    return root;
+}
+}  // namespace
+
+const std::string& Assets::Root() { return RootStorage(); }
+void Assets::SetRoot(std::string root) { RootStorage() = std::move(root); }
+
+std::string Assets::Path(const std::string& relative) { return Root() + "/" + relative; }
+
+std::string Assets::DisplayName(const std::string& relative) { return "assets/" + relative; }
+
+std::optional<std::string> Assets::ReadText(const std::string& relative) {
+    std::ifstream in(Path(relative), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Assets::List(const std::string& folder, const std::string& extension) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Path(folder), ec)) {
+        if (!entry.is_regular_file()) continue;
+        if (entry.path().extension() == extension) out.push_back(folder + "/" + entry.path().filename().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace ct

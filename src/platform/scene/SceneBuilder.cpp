@@ -1,0 +1,262 @@
+#include "platform/scene/SceneBuilder.h"
+
+#include <map>
+
+#include "platform/core/Layers.h"
+#include "platform/core/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Template.h"
+
+namespace ct {
+namespace {
+
+// Overrides one component's fields, keeping the others.
+void MergeComponents(Json& base, const Json& overrides) {
+    if (!base.is_array()) base = Json::array();
+    std::map<std::string, int> seen;
+    for (const Json& oc : overrides) {
+        if (!oc.is_object() || !oc.contains("type") || !oc["type"].is_string()) {
+            base.push_back(oc);  // reported when the component is read
+            continue;
+        }
+        std::string type = oc["type"].get<std::string>();
+        int wanted = seen[type]++;
+        Json* match = nullptr;
+        for (Json& bc : base)
+            if (bc.is_object() && bc.value("type", "") == type && wanted-- == 0) {
+                match = &bc;
+                break;
+            }
+        if (!match) {
+            base.push_back(oc);
+            continue;
+        }
+        for (auto it = oc.begin(); it != oc.end(); ++it) (*match)[it.key()] = it.value();
+    }
+}
+
+std::string NodeName(const Json& node) {
+    if (node.contains("name") && node["name"].is_string()) return node["name"].get<std::string>();
+    if (node.contains("template") && node["template"].is_string()) {
+        std::string t = node["template"].get<std::string>();
+        size_t slash = t.rfind('/');
+        return slash == std::string::npos ? t : t.substr(slash + 1);
+    }
+    return "";
+}
+
+Json MergeNode(Json base, const Json& over) {
+    for (auto it = over.begin(); it != over.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "components" && it.value().is_array()) {
+            MergeComponents(base["components"], it.value());
+        } else if (key == "children" && it.value().is_array()) {
+            Json& kids = base["children"];
+            if (!kids.is_array()) kids = Json::array();
+            for (const Json& oc : it.value()) {
+                std::string name = oc.is_object() ? NodeName(oc) : "";
+                Json* match = nullptr;
+                if (!name.empty())
+                    for (Json& bc : kids)
+                        if (bc.is_object() && NodeName(bc) == name) {
+                            match = &bc;
+                            break;
+                        }
+                if (match && oc.is_object())
+                    *match = MergeNode(*match, oc);
+                else
+                    kids.push_back(oc);
+            }
+        } else {
+            base[key] = it.value();
+        }
+    }
+    return base;
+}
+
+}  // namespace
+
+Json ExpandTemplateNode(const Json& node, const std::string& file, const std::string& fieldPath) {
+    const Json& t = node["template"];
+    if (!t.is_string()) throw DataError(file, fieldPath.empty() ? "template" : fieldPath + ".template", "expected the name of a template");
+    TemplateRef templ = Template::Load(t.get<std::string>());
+    Json over = node;
+    over.erase("template");
+    Json base = templ->data();
+    if (!base.contains("name")) base["name"] = templ->name();
+    return MergeNode(std::move(base), over);
+}
+
+SceneBuilder::SceneBuilder(World& world, std::string file) : world_(world), file_(std::move(file)) {}
+
+SceneBuilder::~SceneBuilder() = default;  // uncommitted objects go with the arena, never woken
+
+GameObject* SceneBuilder::Build(const Json& node, const std::string& fieldPath, const std::string& instanceName,
+                                bool isTemplateRoot) {
+    Context scene{nullptr, std::make_shared<std::vector<FieldReader::Deferred>>()};
+    contexts_.push_back(scene);
+    FieldReader r(file_, fieldPath, scene.refs);
+    GameObject* root = BuildNode(node, r, nullptr, scene, instanceName, isTemplateRoot);
+    roots_.push_back(root);
+    return root;
+}
+
+GameObject* SceneBuilder::BuildNode(const Json& raw, const FieldReader& r, GameObject* parent, const Context& ctx,
+                                    const std::string& defaultName, bool forceInstance) {
+    if (!raw.is_object()) r.Fail("expected an object");
+    const bool isInstance = raw.contains("template");
+    Json expanded;
+    if (isInstance) expanded = ExpandTemplateNode(raw, r.file(), r.path());
+    const Json& node = isInstance ? expanded : raw;
+
+    std::string name = defaultName.empty() ? "GameObject" : defaultName;
+    if (node.contains("name")) {
+        if (!node["name"].is_string()) r.Child("name").Fail("expected a string");
+        name = node["name"].get<std::string>();
+    }
+    auto owned = world_.NewDetachedObject(name);
+    GameObject* o = owned.get();
+    arena_.push_back(std::move(owned));
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+    }
+
+    // An instance starts a new frame of reference for relative paths.
+    Context here = ctx;
+    FieldReader reader = r;
+    if (isInstance || forceInstance) {
+        here = {o, std::make_shared<std::vector<FieldReader::Deferred>>()};
+        contexts_.push_back(here);
+        reader = FieldReader(r.file(), r.path(), here.refs);
+    }
+
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& v = it.value();
+        FieldReader fr = reader.Child(key);
+        if (key == "name") {
+        } else if (key == "tag") {
+            std::string tag;
+            ReadField(v, tag, fr);
+            o->tag_ = tag;
+        } else if (key == "layer") {
+            if (v.is_string()) {
+                int layer = LayerFromName(v.get<std::string>());
+                if (layer < 0) fr.Fail("unknown layer '" + v.get<std::string>() + "'");
+                o->layer_ = layer;
+            } else {
+                ReadField(v, o->layer_, fr);
+            }
+        } else if (key == "active") {
+            ReadField(v, o->activeSelf_, fr);
+        } else if (key == "position") {
+            ReadField(v, o->localPosition_, fr);
+        } else if (key == "rotation") {
+            if (v.is_number())
+                o->localEuler_ = {0, 0, v.get<float>()};
+            else
+                ReadField(v, o->localEuler_, fr);
+        } else if (key == "scale") {
+            if (v.is_number()) {
+                float s = v.get<float>();
+                o->localScale_ = {s, s, 1};
+            } else {
+                ReadField(v, o->localScale_, fr);
+                if (v.is_array() && v.size() == 2) o->localScale_.z = 1;
+            }
+        } else if (key == "components") {
+            ReadComponents(v, fr, o);
+        } else if (key == "children") {
+            if (!v.is_array()) fr.Fail("expected a list");
+            for (size_t i = 0; i < v.size(); ++i) BuildNode(v[i], fr.Index(i), o, here, "", false);
+        } else if (key == "comment" || key == "//") {
+            // authoring notes
+        } else {
+            fr.Fail("unknown key '" + key + "'");
+        }
+    }
+    return o;
+}
+
+void SceneBuilder::ReadComponents(const Json& list, const FieldReader& r, GameObject* o) {
+    if (!list.is_array()) r.Fail("expected a list");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& entry = list[i];
+        FieldReader cr = r.Index(i);
+        if (!entry.is_object()) cr.Fail("expected an object");
+        if (!entry.contains("type") || !entry["type"].is_string()) cr.Child("type").Fail("expected a component type name");
+        std::string type = entry["type"].get<std::string>();
+        const ComponentRegistry::TypeInfo* info = ComponentRegistry::Instance().Find(type);
+        if (!info) cr.Child("type").Fail("unknown component type '" + type + "'");
+        std::unique_ptr<Component> c = info->create();
+        c->gameObject_ = o;
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "type" || key == "comment") continue;
+            if (key == "enabled") {
+                ReadField(it.value(), c->enabled_, cr.Child(key));
+                continue;
+            }
+            const ComponentRegistry::FieldInfo* field = info->FindField(key);
+            if (!field) cr.Child(key).Fail("unknown field of " + type);
+            field->read(*c, it.value(), cr.Child(key));
+        }
+        o->components_.push_back(std::move(c));
+    }
+}
+
+GameObject* SceneBuilder::FindAbsolute(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    auto search = [&](const std::vector<GameObject*>& list) -> GameObject* {
+        for (GameObject* root : list)
+            if (root->name() == first && !root->IsBeingRemoved()) {
+                if (rest.empty()) return root;
+                if (GameObject* found = root->FindChild(rest)) return found;
+            }
+        return nullptr;
+    };
+    if (GameObject* o = search(roots_)) return o;
+    return search(world_.roots());
+}
+
+GameObject* SceneBuilder::ResolvePath(const Context& ctx, const std::string& path) const {
+    if (path.empty() || path == ".") return ctx.root;
+    if (path.front() == '/' || !ctx.root) return FindAbsolute(path);
+    // Step by step, so that ".." can climb out of the instance ("../marker").
+    GameObject* at = ctx.root;
+    std::string_view rest = path;
+    while (at && !rest.empty()) {
+        size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        if (part == "..")
+            at = at->parent();
+        else if (part != ".")
+            at = at->FindChild(part);
+    }
+    return at;
+}
+
+void SceneBuilder::Resolve() {
+    for (const Context& ctx : contexts_)
+        for (const FieldReader::Deferred& d : *ctx.refs) {
+            GameObject* target = ResolvePath(ctx, d.path);
+            if (!target && checkingAlone_ && !d.path.empty() && (d.path.front() == '/' || d.path.find("..") != std::string::npos))
+                continue;  // resolved where the template is placed
+            if (!target) throw DataError(d.file, d.fieldPath, "no object at '" + d.path + "'");
+            d.resolve(target, d);
+        }
+}
+
+std::vector<GameObject*> SceneBuilder::Commit(GameObject* parent) {
+    committed_ = true;
+    world_.AdoptTrees(std::move(arena_), roots_, parent);
+    arena_.clear();
+    return roots_;
+}
+
+}  // namespace ct

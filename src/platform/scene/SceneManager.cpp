@@ -1,0 +1,100 @@
+#include "platform/scene/SceneManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/SceneBuilder.h"
+#include "platform/scene/Template.h"
+
+namespace ct {
+
+Json ReadSceneFile(const std::string& name) {
+    std::string relative = "scenes/" + name + ".json";
+    std::string file = Assets::DisplayName(relative);
+    std::optional<std::string> text = Assets::ReadText(relative);
+    if (!text) throw DataError(file, "", "no such scene");
+    Json data = ParseJsonText(*text, file);
+    if (!data.is_object()) throw DataError(file, "", "expected an object");
+    return data;
+}
+
+SceneManager::SceneManager(World& world) : world_(world) {}
+
+SceneManager& SceneManager::Of(World& world) {
+    const bool made = world.Service<SceneManager>() == nullptr;
+    SceneManager& scenes = world.OwnedService<SceneManager>();
+    if (made) world.AddSystem(&scenes);
+    return scenes;
+}
+
+SceneManager::~SceneManager() {
+    for (auto& load : loads_)
+        if (load->parsed.valid()) load->parsed.wait();
+}
+
+void SceneManager::AddSceneActivatedListener(std::function<void(const std::string&)> listener) {
+    listeners_.push_back(std::move(listener));
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+    auto load = LoadSceneAsync(name);
+    load->allowSceneActivation = true;
+}
+
+std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->name_ = name;
+    load->allowSceneActivation = false;
+    load->startedFrame = world_.frameCount();
+    load->parsed = std::async(std::launch::async, [name] { return ReadSceneFile(name); }).share();
+    loads_.push_back(load);
+    return load;
+}
+
+void SceneManager::ProcessPendingActivation() {
+    // Loads advance in a fixed number of frames whatever the worker's speed, so that headless
+    // runs repeat exactly: the frame after a load starts, it waits for the worker and holds at 0.9.
+    for (size_t i = 0; i < loads_.size(); ++i) {
+        std::shared_ptr<SceneLoad> load = loads_[i];
+        if (world_.frameCount() <= load->startedFrame) continue;
+        if (load->progress_ < 0.9f) load->progress_ = 0.9f;
+        if (!load->allowSceneActivation) continue;
+        Json data = load->parsed.get();  // rethrows a DataError from the worker
+        loads_.erase(loads_.begin() + static_cast<long>(i));
+        Activate(load->name_, data, Assets::DisplayName("scenes/" + load->name_ + ".json"));
+        load->progress_ = 1.0f;
+        load->done_ = true;
+        break;  // one scene change per frame
+    }
+}
+
+void SceneManager::LoadSceneNow(const std::string& name) {
+    Activate(name, ReadSceneFile(name), Assets::DisplayName("scenes/" + name + ".json"));
+}
+
+void SceneManager::LoadSceneFromJson(const std::string& name, const Json& data, const std::string& file) {
+    Activate(name, data, file.empty() ? name : file);
+}
+
+void SceneManager::Activate(const std::string& name, const Json& data, const std::string& file) {
+    // Build first: a broken scene leaves the running one untouched.
+    SceneBuilder builder(world_, file);
+    if (data.contains("objects")) {
+        const Json& objects = data["objects"];
+        if (!objects.is_array()) throw DataError(file, "objects", "expected a list");
+        for (size_t i = 0; i < objects.size(); ++i)
+            builder.Build(objects[i], "objects[" + std::to_string(i) + "]");
+    }
+    for (auto it = data.begin(); it != data.end(); ++it)
+        if (it.key() != "objects" && it.key() != "comment") throw DataError(file, it.key(), "unknown key");
+    builder.Resolve();
+    const int oldScene = world_.activeSceneId();
+    world_.UnloadScene(oldScene);
+    world_.SetActiveSceneId(nextSceneId_++);
+    activeName_ = name;
+    builder.Commit(nullptr);
+    LogLine("Scene \"", name, "\" loaded");
+    for (auto& listener : listeners_) listener(name);
+}
+
+}  // namespace ct

@@ -1,0 +1,104 @@
+#include "platform/storage/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/core/Log.h"
+
+namespace ct {
+namespace {
+
+std::atomic<bool> g_crashBeforeRename{false};
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+bool WriteAll(int fd, std::string_view bytes, int& error) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return false;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// The rename itself lives in the directory entry; syncing the directory makes it survive a
+// power cut too. A failure here is not worth failing the write for: the data is in place.
+void SyncDirectoryOf(const std::string& path) {
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    if (dir.empty()) dir = ".";
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+std::string AtomicFile::TempPathFor(const std::string& path) { return path + ".tmp"; }
+
+void AtomicFile::SimulateCrashBeforeRename(bool on) { g_crashBeforeRename = on; }
+
+bool AtomicFile::Write(const std::string& path, std::string_view bytes) {
+    const std::string temp = TempPathFor(path);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        LogLine("Could not write ", path, ": cannot create ", temp, ": ", ErrorText(errno));
+        return false;
+    }
+    int error = 0;
+    const char* step = nullptr;
+    if (!WriteAll(fd, bytes, error)) step = "write";
+    else if (::fsync(fd) != 0) { error = errno; step = "flush"; }
+    if (::close(fd) != 0 && !step) { error = errno; step = "close"; }
+    if (step) {
+        LogLine("Could not write ", path, ": ", step, " of ", temp, " failed: ", ErrorText(error));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (g_crashBeforeRename) return false;
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        LogLine("Could not write ", path, ": rename from ", temp, " failed: ", ErrorText(errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncDirectoryOf(path);
+    return true;
+}
+
+std::optional<std::string> AtomicFile::Read(const std::string& path, std::string* error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = ErrorText(errno);
+        return std::nullopt;
+    }
+    std::string content;
+    char buffer[8192];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            if (error) *error = ErrorText(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        content.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return content;
+}
+
+}  // namespace ct

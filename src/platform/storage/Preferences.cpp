@@ -1,0 +1,159 @@
+#include "platform/storage/Preferences.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/storage/AtomicFile.h"
+
+namespace ct {
+namespace {
+
+// Integers that do not fit an int were not written by this store; such keys are skipped.
+bool FitsInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned())
+        return value.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max());
+    int64_t v = value.get<int64_t>();
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
+}  // namespace
+
+Preferences::Preferences(std::string directory) : directory_(std::move(directory)) {}
+
+Preferences& Preferences::Instance() {
+    static Preferences instance;
+    return instance;
+}
+
+void Preferences::SetDirectory(std::string directory) {
+    std::lock_guard lock(mutex_);
+    directory_ = std::move(directory);
+}
+
+std::string Preferences::FilePath() const {
+    if (directory_.empty()) return {};
+    return (std::filesystem::path(directory_) / kFileName).string();
+}
+
+bool Preferences::Load() {
+    std::lock_guard lock(mutex_);
+    values_.clear();
+    dirty_ = false;
+    const std::string path = FilePath();
+    if (path.empty()) return true;
+
+    std::string error;
+    std::optional<std::string> text = AtomicFile::Read(path, &error);
+    if (!text) {
+        std::error_code ignored;
+        if (!std::filesystem::exists(path, ignored)) return true;  // first start
+        LogLine("Could not read preferences ", path, ": ", error, "; starting with empty preferences");
+        return false;
+    }
+
+    nlohmann::json root = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (!root.is_object()) {
+        // Keep the player's file for inspection rather than overwriting it at the next Save.
+        const std::string aside = path + ".bad";
+        bool moved = std::rename(path.c_str(), aside.c_str()) == 0;
+        LogLine("Preferences file ", path, " is corrupt; starting with empty preferences",
+                moved ? " (kept as " + aside + ")" : std::string(" (could not move it aside)"));
+        return false;
+    }
+
+    for (const auto& [key, value] : root.items()) {
+        if (value.is_number_integer()) {
+            if (FitsInt(value)) {
+                values_[key] = static_cast<int>(value.get<int64_t>());
+                continue;
+            }
+        } else if (value.is_number_float()) {
+            values_[key] = static_cast<float>(value.get<double>());
+            continue;
+        } else if (value.is_string()) {
+            values_[key] = value.get<std::string>();
+            continue;
+        }
+        LogLine("Preferences key '", key, "' has an unusable value ", value.dump(), "; ignored");
+    }
+    return true;
+}
+
+bool Preferences::Save() {
+    std::lock_guard lock(mutex_);
+    if (!dirty_) return true;
+    const std::string path = FilePath();
+    if (path.empty()) return true;  // memory-only store
+
+    nlohmann::json root = nlohmann::json::object();
+    for (const auto& [key, value] : values_) {
+        if (const int* i = std::get_if<int>(&value)) root[key] = *i;
+        else if (const float* f = std::get_if<float>(&value)) root[key] = static_cast<double>(*f);
+        else root[key] = std::get<std::string>(value);
+    }
+    if (!AtomicFile::Write(path, root.dump(2) + "\n")) return false;
+    dirty_ = false;
+    return true;
+}
+
+void Preferences::Put(const std::string& key, Value value) {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
+    values_[key] = std::move(value);
+    dirty_ = true;
+}
+
+void Preferences::SetInt(const std::string& key, int value) { Put(key, value); }
+void Preferences::SetFloat(const std::string& key, float value) { Put(key, value); }
+void Preferences::SetString(const std::string& key, const std::string& value) { Put(key, value); }
+
+int Preferences::GetInt(const std::string& key, int fallback) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : fallback;
+}
+
+float Preferences::GetFloat(const std::string& key, float fallback) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const float* value = std::get_if<float>(&it->second);
+    return value ? *value : fallback;
+}
+
+std::string Preferences::GetString(const std::string& key, const std::string& fallback) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : fallback;
+}
+
+bool Preferences::HasKey(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return values_.count(key) != 0;
+}
+
+void Preferences::DeleteKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (values_.erase(key)) dirty_ = true;
+}
+
+void Preferences::DeleteAll() {
+    std::lock_guard lock(mutex_);
+    if (!values_.empty()) dirty_ = true;
+    values_.clear();
+}
+
+bool Preferences::IsDirty() const {
+    std::lock_guard lock(mutex_);
+    return dirty_;
+}
+
+}  // namespace ct
