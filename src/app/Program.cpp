@@ -117,7 +117,10 @@ int Run(const Options& options) {
         SceneManager::Of(engine.world()).AddSceneActivatedListener(
             [](const std::string& name) { EventLog::Emit("scene", {{"name", name}}); });
         try {
-            if (auto problem = StartScene(engine, options)) {
+            if (!options.frameLogFile.empty() && !engine.OpenFrameLog(options.frameLogFile)) {
+                std::fprintf(stderr, "crosstown: --frame-log: cannot write '%s'\n", options.frameLogFile.c_str());
+                status = 2;
+            } else if (auto problem = StartScene(engine, options)) {
                 std::fprintf(stderr, "%s\n", problem->c_str());
                 status = 2;
             } else {

@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/Log.h"
 
@@ -35,16 +36,32 @@ void World::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
 // The frame.
 
 void World::RunFrame(double unscaledDeltaSeconds) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point mark = measurePhases_ ? Clock::now() : Clock::time_point{};
+    auto lap = [&](double& phase) {
+        if (!measurePhases_) return;
+        const Clock::time_point now = Clock::now();
+        phase = std::chrono::duration<double, std::milli>(now - mark).count();
+        mark = now;
+    };
     // Systems are walked by index: a turn may add one (a scene manager made on first use).
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PlatformEvents(*this);
     time_.Advance(unscaledDeltaSeconds);
+    lap(phaseTimes_.events);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ActivateScenes(*this);
+    lap(phaseTimes_.scenes);
     RunStarts();
+    lap(phaseTimes_.starts);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Physics(*this, time_.deltaTime());
+    lap(phaseTimes_.physics);
     RunUpdates();
+    lap(phaseTimes_.updates);
     routines_.RunFrame();
+    lap(phaseTimes_.routines);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render(*this);
+    lap(phaseTimes_.render);
     ProcessRemovals();
+    lap(phaseTimes_.removals);
 }
 
 void World::RunStarts() {

@@ -28,6 +28,18 @@ public:
     virtual void Render(World&) {}
 };
 
+// Wall-clock milliseconds that each phase of a frame took (the frame log reads them).
+struct FramePhaseTimes {
+    double events = 0;    // platform events and the clock
+    double scenes = 0;    // scene activation
+    double starts = 0;
+    double physics = 0;
+    double updates = 0;
+    double routines = 0;  // routines and delayed calls
+    double render = 0;
+    double removals = 0;
+};
+
 class World {
 public:
     World();
@@ -43,6 +55,9 @@ public:
     // Start of new components → physics steps and their events → frame steps → routines and
     // delayed calls → render → removals.
     void RunFrame(double unscaledDeltaSeconds);
+    // Times every phase of each frame while on (off by default: the clock reads cost a little).
+    void SetMeasurePhases(bool on) { measurePhases_ = on; }
+    const FramePhaseTimes& lastPhaseTimes() const { return phaseTimes_; }
 
     // Objects.
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -140,6 +155,8 @@ private:
     std::vector<std::shared_ptr<void>> owned_;
     int activeSceneId_ = 0;
     int targetFrameRate_ = 60;
+    bool measurePhases_ = false;
+    FramePhaseTimes phaseTimes_;
     bool inUpdate_ = false;
     World* previous_ = nullptr;
 };

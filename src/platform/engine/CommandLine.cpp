@@ -134,6 +134,7 @@ const std::vector<OptionSpec>& Specs() {
         {"--script", true, Text(&Options::scriptFile)},
         {"--events", true, Text(&Options::eventsFile)},
         {"--log", true, Text(&Options::logFile)},
+        {"--frame-log", true, Text(&Options::frameLogFile)},
         {"--screenshot", true, ReadScreenshot},
         {"--dump-save", true, Text(&Options::dumpSaveFile)},
         {"--help", false, Flag(&Options::help)},
@@ -214,6 +215,8 @@ std::string CommandLine::UsageText() {
         "                             T click PATH, T key NAME ('#' starts a comment)\n"
         "  --events FILE              write game events as JSON Lines\n"
         "  --log FILE                 write the development log there instead of log.txt\n"
+        "  --frame-log FILE           write each frame's interval and phase times (milliseconds)\n"
+        "                             as tab-separated lines\n"
         "  --screenshot SECONDS:FILE.png\n"
         "                             save the frame drawn at that game time (repeatable)\n"
         "  --dump-save FILE           print the save record FILE as JSON and exit\n"

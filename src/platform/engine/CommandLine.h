@@ -2,7 +2,8 @@
 // The game's command line (tests and tools rely on it):
 //   crosstown [--data-dir DIR] [--seed N] [--start SCENE] [--ads simulated|off]
 //             [--headless] [--run-for SECONDS] [--script FILE] [--events FILE] [--log FILE]
-//             [--screenshot SECONDS:FILE.png]... [--dump-save FILE] [--help] [--version]
+//             [--frame-log FILE] [--screenshot SECONDS:FILE.png]... [--dump-save FILE]
+//             [--help] [--version]
 // Values follow their option as the next argument or after '=' (--seed=7). Every option but
 // --screenshot may be given once.
 #include <cstdint>
@@ -31,6 +32,7 @@ struct Options {
     std::string scriptFile;
     std::string eventsFile;
     std::string logFile;                // empty: log.txt in the data directory
+    std::string frameLogFile;           // empty: no frame log
     std::vector<ScreenshotRequest> screenshots;
     std::string dumpSaveFile;
     bool help = false;

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/engine/AdOverlay.h"
+#include "platform/engine/FrameLog.h"
 #include "platform/engine/InputScript.h"
 #include "platform/engine/UiLayer.h"
 #include "platform/input/InputSystem.h"
@@ -80,8 +81,36 @@ void Engine::AddScreenshot(double gameTime, std::string file) {
 
 bool Engine::quitRequested() const { return quit_ || (render_ && render_->quitRequested()); }
 
+bool Engine::OpenFrameLog(const std::string& path) {
+    auto log = std::make_unique<FrameLog>();
+    if (!log->Open(path)) return false;
+    frameLog_ = std::move(log);
+    world_->SetMeasurePhases(true);
+    return true;
+}
+
+void Engine::LogFrame(std::chrono::steady_clock::time_point start, double sleptMs) {
+    FrameLogRecord record;
+    record.frame = world_->frameCount();
+    record.gameTime = world_->time().time();
+    if (lastFrameStart_ != std::chrono::steady_clock::time_point{})
+        record.intervalMs = std::chrono::duration<double, std::milli>(start - lastFrameStart_).count();
+    lastFrameStart_ = start;
+    record.phases = world_->lastPhaseTimes();
+    record.waitMs = sleptMs;
+    if (render_) {
+        const RenderSystem::FrameReport& drawn = render_->lastFrame();
+        record.batches = drawn.batches;
+        record.presentMs = drawn.presentMs;
+        record.waitMs += drawn.waitMs;
+        record.drawMs = record.phases.render - drawn.waitMs;
+    }
+    frameLog_->Write(record);
+}
+
 void Engine::Frame() {
     double dt = 1.0 / 60.0;
+    double sleptMs = 0;
     if (!options_.headless) {
         const uint64_t freq = SDL_GetPerformanceFrequency();
         uint64_t now = SDL_GetPerformanceCounter();
@@ -91,6 +120,7 @@ void Engine::Frame() {
         const double wanted = 1.0 / fps;
         double elapsed = double(now - lastTicks_) / double(freq);
         if (elapsed < wanted) {
+            sleptMs = (wanted - elapsed) * 1000.0;
             std::this_thread::sleep_for(std::chrono::duration<double>(wanted - elapsed));
             now = SDL_GetPerformanceCounter();
             elapsed = double(now - lastTicks_) / double(freq);
@@ -98,7 +128,9 @@ void Engine::Frame() {
         lastTicks_ = now;
         dt = elapsed;
     }
+    const auto start = std::chrono::steady_clock::now();
     world_->RunFrame(dt);
+    if (frameLog_) LogFrame(start, sleptMs);
 }
 
 void Engine::Run(std::optional<double> runForSeconds) {

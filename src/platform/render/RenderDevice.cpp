@@ -235,8 +235,13 @@ void RenderDevice::EndFrame() {
         SDL_Rect dst{int(viewport_.x), int(viewport_.y), int(viewport_.w), int(viewport_.h)};
         SDL_RenderCopy(renderer_, gameTarget_, nullptr, &dst);
     }
+    const std::uint64_t beforePresent = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_);
+    const std::uint64_t afterPresent = SDL_GetPerformanceCounter();
     if (!IsHeadless() && !vsync_) LimitFrameRate();
+    const double ticksPerMs = double(SDL_GetPerformanceFrequency()) / 1000.0;
+    lastPresentMs_ = double(afterPresent - beforePresent) / ticksPerMs;
+    lastWaitMs_ = double(SDL_GetPerformanceCounter() - afterPresent) / ticksPerMs;
     lastPresentTicks_ = SDL_GetTicks64();
 }
 

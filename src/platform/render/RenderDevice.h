@@ -48,6 +48,9 @@ public:
     void BeginFrame(Color clear);
     // Draws pending batches, puts the game image into the window and presents.
     void EndFrame();
+    // Of the last EndFrame: milliseconds in SDL's present, and asleep holding 60 per second.
+    double lastPresentMs() const { return lastPresentMs_; }
+    double lastWaitMs() const { return lastWaitMs_; }
     // Writes the game image as drawn so far (after EndFrame: the last finished frame) as PNG.
     bool SaveScreenshot(const std::string& path);
 
@@ -95,6 +98,8 @@ private:
     Rect viewport_{0, 0, float(kDefaultWidth), float(kDefaultHeight)};
     std::uint64_t rendererId_ = 0;
     std::uint64_t lastPresentTicks_ = 0;
+    double lastPresentMs_ = 0;
+    double lastWaitMs_ = 0;
     struct FlushHook {
         int id;
         std::function<void()> flush;

@@ -132,6 +132,7 @@ void RenderSystem::PumpWindowEvents() {
 }
 
 void RenderSystem::Render(World& world) {
+    report_ = {};
     if (!device_->IsOpen()) return;
     const Vec2 size = device_->GameSize();
     Camera::SetScreenSize(size);
@@ -140,6 +141,7 @@ void RenderSystem::Render(World& world) {
     if (drawOnlyScreenshotFrames_ && device_->IsHeadless() && std::none_of(shots_.begin(), shots_.end(), due)) return;
 
     Camera* camera = Camera::MainOf(world);
+    draw_->ResetStats();
     device_->BeginFrame(camera ? camera->backgroundColor : kNoCameraBackground);
     draw_->SetCamera(camera ? camera->View() : Camera2D({0, 0}, Camera2D::kDefaultOrthographicSize, size));
 
@@ -158,6 +160,7 @@ void RenderSystem::Render(World& world) {
         if (device_->SaveScreenshot(shot.file)) LogLine("Screenshot saved: ", shot.file);
     }
     device_->EndFrame();
+    report_ = {true, draw_->FrameStats().batches, device_->lastPresentMs(), device_->lastWaitMs()};
 }
 
 }  // namespace ct

@@ -33,6 +33,15 @@ public:
     void Render(World& world) override;
     void PlatformEvents(World& world) override;  // window events (resize, F11, close)
 
+    // What the last Render did, for the frame log.
+    struct FrameReport {
+        bool drawn = false;
+        int batches = 0;         // geometry calls sent to the renderer
+        double presentMs = 0;    // in SDL's present
+        double waitMs = 0;       // asleep to hold 60 frames per second
+    };
+    const FrameReport& lastFrame() const { return report_; }
+
     void AddScreenshot(double gameTime, std::string file);
     // Layers draw in the order added; a layer must outlive the render system or be removed.
     void AddScreenLayer(ScreenLayer* layer) { layers_.push_back(layer); }
@@ -53,6 +62,7 @@ private:
     std::vector<Screenshot> shots_;
     bool quit_ = false;
     bool drawOnlyScreenshotFrames_ = false;
+    FrameReport report_;
 };
 
 }  // namespace ct
