@@ -75,25 +75,25 @@ void DailyRewards::Awake() {
     }
 }
 
-void DailyRewards::Start() { DailyCheck(); }
+void DailyRewards::Start() { StartRoutine(DailyCheck()); }
 
-void DailyRewards::DailyCheck() {
+Routine DailyRewards::DailyCheck() {
     double now = -1;
     if (timeSource)
         now = timeSource();
     else if (net)
-        now = net->NtpTime();
+        now = co_await net->NtpTime();
     time = static_cast<int64_t>(now);
     if (time == -1) {
         LogLine("DailyRewards: Couldn't get current time.");
-        return;
+        co_return;
     }
     Preferences& prefs = Preferences::Instance();
     if (!prefs.HasKey(kLastCheckKey)) {
         // The first visit starts the clock and pays nothing.
         prefs.SetString(kLastCheckKey, std::to_string(time));
         prefs.Save();
-        return;
+        co_return;
     }
     const int64_t last = ParseTime(prefs.GetString(kLastCheckKey));
     const int64_t hours = (time - last) / kSecondsPerHour;

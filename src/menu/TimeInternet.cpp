@@ -1,10 +1,12 @@
 #include "menu/TimeInternet.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/services/UdpSocket.h"
+#include "platform/services/UdpExchange.h"
 
 namespace ct {
 
@@ -15,13 +17,59 @@ constexpr uint8_t kClientRequest = 0x1B;
 uint32_t BigEndian32(const uint8_t* bytes) {
     return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
 }
-
-double Failed(const std::string& why) {
-    LogLine("Could not get NTP time");
-    LogLine(why);
-    return -1;
-}
 }  // namespace
+
+// One request on its way, and its answer once the exchange is over.
+struct NtpAnswer::Exchange {
+    std::optional<UdpExchange> udp;
+    bool answered = false;
+    double seconds = -1;
+
+    void TakeAnswer() {
+        answered = true;
+        if (!udp->succeeded()) {
+            LogLine("Could not get NTP time");
+            LogLine(udp->error());
+            seconds = -1;
+        } else {
+            // The reply is received into the request's buffer: a short reply leaves the rest of
+            // the request in place (zeros), as the server sent it.
+            uint8_t packet[TimeInternet::kPacketSize] = {};
+            packet[0] = kClientRequest;
+            const std::vector<uint8_t>& reply = udp->reply();
+            std::copy_n(reply.begin(), std::min(reply.size(), sizeof packet), packet);
+            seconds = TimeInternet::TransmitTimeOf(packet);
+        }
+        udp.reset();
+    }
+};
+
+bool NtpAnswer::Ready() {
+    if (!exchange_) return true;
+    if (!exchange_->answered && exchange_->udp->Poll()) exchange_->TakeAnswer();
+    return exchange_->answered;
+}
+
+double NtpAnswer::Wait() {
+    if (exchange_ && !exchange_->answered) {
+        exchange_->udp->Wait();
+        exchange_->TakeAnswer();
+    }
+    return Seconds();
+}
+
+double NtpAnswer::Seconds() const { return exchange_ ? exchange_->seconds : -1; }
+
+void NtpAnswer::await_suspend(Routine::Handle routine) {
+    // Polled once a frame; the exchange lives as long as the routine waits for it.
+    WaitUntil{[exchange = exchange_] {
+        NtpAnswer answer;
+        answer.exchange_ = exchange;
+        return answer.Ready();
+    }}.await_suspend(routine);
+}
+
+int64_t WholeSeconds(double ntpSeconds) { return ntpSeconds < 0 ? -1 : static_cast<int64_t>(ntpSeconds); }
 
 void TimeInternet::Register() {
     static bool done = false;
@@ -39,25 +87,28 @@ double TimeInternet::TransmitTimeOf(const uint8_t (&packet)[48]) {
     return static_cast<double>(milliseconds) / 1000.0;
 }
 
-double TimeInternet::NtpTime() { return NtpTime(settings_ ? *settings_ : BuildSettings::Current()); }
+NtpAnswer TimeInternet::NtpTime() {
+    return NtpTime(settings_ ? *settings_ : BuildSettings::Current(), !gameObject().world().realTimeFrames());
+}
 
-double TimeInternet::NtpTime(const BuildSettings& settings) {
-    uint8_t packet[kPacketSize] = {};
-    packet[0] = kClientRequest;
+NtpAnswer TimeInternet::NtpTime(const BuildSettings& settings, bool waitHere) {
+    UdpExchange::Request request;
+    request.host = settings.ntpHost;
+    request.port = static_cast<uint16_t>(settings.ntpPort);
+    request.datagram.assign(kPacketSize, 0);
+    request.datagram[0] = kClientRequest;
+    request.maxReplyLength = kPacketSize;
+    request.receiveTimeoutMs = kReceiveTimeoutMs;
 
-    std::string error;
-    std::optional<Ipv4Address> address = UdpSocket::Resolve(settings.ntpHost, error);
-    if (!address) return Failed(error);
-
-    UdpSocket socket;
-    if (!socket.Connect(*address, static_cast<uint16_t>(settings.ntpPort)) ||
-        !socket.SetReceiveTimeout(kReceiveTimeoutMs) || !socket.Send(packet, sizeof packet) ||
-        socket.Receive(packet, sizeof packet) < 0)
-        return Failed(socket.LastError());
-    socket.Close();
-
-    // A short reply leaves the rest of the request in place (zeros), as the server sent it.
-    return TransmitTimeOf(packet);
+    NtpAnswer answer;
+    answer.exchange_ = std::make_shared<NtpAnswer::Exchange>();
+    answer.exchange_->udp.emplace(std::move(request));
+    if (waitHere) {
+        answer.Wait();
+    } else {
+        answer.Ready();  // sends at once when the address needs no look-up
+    }
+    return answer;
 }
 
 }  // namespace ct

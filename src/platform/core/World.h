@@ -85,6 +85,12 @@ public:
     RoutineScheduler& routines() { return routines_; }
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    // Frames that follow the wall clock (a window), rather than frames stepped as fast as the
+    // machine allows (headless runs, tests). Work that takes real time, like a network request,
+    // goes on beside real-time frames; stepped runs wait for it where it is asked for, so that
+    // the same seed plays the same game whatever the network's speed.
+    bool realTimeFrames() const { return realTimeFrames_; }
+    void SetRealTimeFrames(bool on) { realTimeFrames_ = on; }
 
     // Systems and services.
     void AddSystem(FrameSystem* system) { systems_.push_back(system); }
@@ -155,6 +161,7 @@ private:
     std::vector<std::shared_ptr<void>> owned_;
     int activeSceneId_ = 0;
     int targetFrameRate_ = 60;
+    bool realTimeFrames_ = false;
     bool measurePhases_ = false;
     FramePhaseTimes phaseTimes_;
     bool inUpdate_ = false;

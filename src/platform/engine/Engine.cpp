@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/core/BackgroundJobs.h"
 #include "platform/core/Log.h"
 #include "platform/engine/AdOverlay.h"
 #include "platform/engine/FrameLog.h"
@@ -20,6 +21,7 @@ namespace ct {
 
 Engine::Engine(const EngineOptions& options) : options_(options) {
     world_ = std::make_unique<World>();
+    world_->SetRealTimeFrames(!options.headless);
     input_ = std::make_unique<InputSystem>();
     physics_ = std::make_unique<PhysicsWorld>(*world_);
     SceneManager::Of(*world_);
@@ -128,6 +130,8 @@ void Engine::Frame() {
         lastTicks_ = now;
         dt = elapsed;
     }
+    // Where there are no worker threads, background work takes one step a frame.
+    BackgroundJobs::StepAll();
     const auto start = std::chrono::steady_clock::now();
     world_->RunFrame(dt);
     if (frameLog_) LogFrame(start, sleptMs);
