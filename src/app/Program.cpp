@@ -15,6 +15,7 @@
 #include "platform/engine/InputScript.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/render/SpritePixelCache.h"
 #include "platform/scene/Template.h"
 #include "platform/services/AdService.h"
 #include "platform/services/UrlOpener.h"
@@ -71,6 +72,8 @@ int Run(const Options& options) {
     if (!Log::OpenFile(logPath)) std::fprintf(stderr, "crosstown: cannot write the log file '%s'\n", logPath.c_str());
     Random::Seed(options.seed ? *options.seed : Random::SeedFromClock());
     Preferences::Instance().SetDirectory(data.Root());
+    // Rasterised art is kept from run to run: a start only rasterises what changed.
+    SpritePixelCache::SetFolder(data.Path("cache/sprites"));
     Preferences::Instance().Load();
     AdService::Instance().SetMode(options.ads);
     if (options.headless) {

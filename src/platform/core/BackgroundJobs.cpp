@@ -36,9 +36,15 @@ BackgroundJobs& BackgroundJobs::Assets() {
     return *lane;
 }
 
+BackgroundJobs& BackgroundJobs::Sound() {
+    static BackgroundJobs* lane = new BackgroundJobs(kThreads);
+    return *lane;
+}
+
 void BackgroundJobs::StepAll() {
     Network().RunStep();
     Assets().RunStep();
+    Sound().RunStep();
 }
 
 BackgroundJobs::BackgroundJobs(bool threaded) : threaded_(threaded && kThreads) {}
@@ -60,6 +66,13 @@ void BackgroundJobs::StartThreadLocked() {
 void BackgroundJobs::Post(Job job) {
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));
+    StartThreadLocked();
+    wake_.notify_one();
+}
+
+void BackgroundJobs::PostFirst(Job job) {
+    std::lock_guard lock(mutex_);
+    jobs_.push_front(std::move(job));
     StartThreadLocked();
     wake_.notify_one();
 }

@@ -17,10 +17,11 @@ public:
     using Job = std::function<void()>;
 
     // The lanes, made on first use and never destroyed: a job still running at exit (a slow
-    // look-up) must find its lane alive. Network jobs may wait seconds for a resolver, so they
-    // do not queue in front of the game's assets.
+    // look-up) must find its lane alive. Network jobs may wait seconds for a resolver and songs
+    // take a while to synthesise, so neither queues in front of the art.
     static BackgroundJobs& Network();
     static BackgroundJobs& Assets();
+    static BackgroundJobs& Sound();
     // Runs one waiting job of every lane that has no thread (once a frame).
     static void StepAll();
 
@@ -31,6 +32,8 @@ public:
     BackgroundJobs& operator=(const BackgroundJobs&) = delete;
 
     void Post(Job job);
+    // Before every job that waits (something needed now).
+    void PostFirst(Job job);
     // Without a thread: runs the oldest waiting job here and returns true; false when none
     // waits (or the lane has a thread, which runs them itself).
     bool RunStep();

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/BackgroundJobs.h"
 #include "platform/core/Log.h"
 #include "platform/engine/AdOverlay.h"
@@ -14,6 +15,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteCache.h"
 #include "platform/scene/SceneManager.h"
 
 
@@ -32,6 +34,8 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
         // Headless frames are only drawn when a screenshot wants them: drawing in software costs
         // far more than simulating.
         if (options.headless) render_->SetDrawOnlyScreenshotFrames(true);
+        // A window draws what it loads: decode art on the assets lane as soon as it is known.
+        SpriteCache::SetDecodeAhead(!options.headless);
         world_->SetService<RenderSystem>(render_.get());
     }
     ads_ = std::make_unique<AdOverlay>(render_.get());
@@ -40,7 +44,12 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
         render_->AddScreenLayer(ui_.get());
         render_->AddScreenLayer(ads_.get());
     }
-    if (options.audio) AudioDevice::Instance().Open(options.headless);
+    // Headless runs have no sound device: what plays is only recorded, and nothing is
+    // synthesised. A window's sounds are made ahead, on the sound lane.
+    if (options.audio && !options.headless) {
+        AudioDevice::Instance().Open(false);
+        SoundBank::MakeAllInBackground();
+    }
     InstallSystems();
 }
 
@@ -68,7 +77,7 @@ Engine::~Engine() {
     physics_.reset();
     ads_.reset();  // its text renderer draws with the render system's device
     render_.reset();
-    if (options_.audio) AudioDevice::Instance().Close();
+    if (options_.audio && !options_.headless) AudioDevice::Instance().Close();
 }
 
 void Engine::SetScript(std::unique_ptr<InputScript> script) {
