@@ -108,12 +108,42 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     return o;
 }
 
+void World::IndexName(GameObject* object) {
+    std::vector<GameObject*>& same = byName_[object->name_];
+    object->nameSlot_ = same.size();
+    same.push_back(object);
+}
+
+void World::UnindexName(GameObject* object) {
+    auto it = byName_.find(object->name_);
+    if (it == byName_.end()) return;
+    std::vector<GameObject*>& same = it->second;
+    const size_t slot = object->nameSlot_;
+    if (slot >= same.size() || same[slot] != object) return;
+    same[slot] = same.back();
+    same[slot]->nameSlot_ = slot;
+    same.pop_back();
+    if (same.empty()) byName_.erase(it);
+}
+
+void World::Rename(GameObject* object, std::string name) {
+    UnindexName(object);
+    object->name_ = std::move(name);
+    IndexName(object);
+}
+
 void World::LinkParent(GameObject* child, GameObject* parent, int index) {
     if (child->parent_) {
         std::erase(child->parent_->children_, child);
     } else if (child->inWorld_) {
         std::erase(roots_, child);
     }
+    Attach(child, parent, index);
+}
+
+void World::Attach(GameObject* child, GameObject* parent, int index) {
+    // Its world placement now composes with another parent's.
+    child->MarkPlacementChanged();
     child->parent_ = parent;
     std::vector<GameObject*>& list = parent ? parent->children_ : roots_;
     if (parent || child->inWorld_) {
@@ -139,13 +169,14 @@ void World::AdoptTrees(std::vector<std::unique_ptr<GameObject>> objects, const s
         o->inWorld_ = true;
         o->sceneId_ = parent ? parent->sceneId_ : activeSceneId_;
         o->poolIndex_ = pool_.size();
+        IndexName(o.get());
         pool_.push_back(std::move(o));
     }
     // Join: links and active flags, no component runs yet.
     std::vector<GameObject*> order;
     for (GameObject* root : roots) {
         root->parent_ = nullptr;
-        LinkParent(root, parent);
+        Attach(root, parent, -1);  // new to the world: nowhere to unlink it from
         std::vector<GameObject*> stack{root};
         while (!stack.empty()) {
             GameObject* o = stack.back();
@@ -347,6 +378,7 @@ void World::FinalizeObject(GameObject* object) {
             c->Invalidate();
         }
         o->Invalidate();
+        UnindexName(o);
         size_t idx = o->poolIndex_;
         std::unique_ptr<GameObject> owned = std::move(pool_[idx]);
         if (idx + 1 != pool_.size()) {
@@ -414,6 +446,18 @@ GameObject* World::Find(std::string_view nameOrPath) const {
     if (nameOrPath.empty()) return nullptr;
     if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
     if (nameOrPath.find('/') == std::string_view::npos) {
+        // The one active object of that name, found in the index; only when several are active
+        // does the walk decide which comes first in the tree.
+        auto it = byName_.find(nameOrPath);
+        if (it == byName_.end()) return nullptr;
+        int active = 0;
+        for (GameObject* o : it->second) {
+            if (!o->activeInHierarchy_) continue;
+            out = o;
+            if (++active > 1) break;
+        }
+        if (active <= 1) return out;
+        out = nullptr;
         FindByName(roots_, nameOrPath, out);
         return out;
     }

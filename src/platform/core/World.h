@@ -124,6 +124,7 @@ public:
     void OnComponentAdded(Component* component);
     void OnComponentEnabledChanged(Component* component);
     void LinkParent(GameObject* child, GameObject* parent, int index = -1);
+    void Rename(GameObject* object, std::string name);
     // Removes every object of a scene at once (a scene change), except kept ones.
     void UnloadScene(int sceneId);
 
@@ -144,12 +145,22 @@ private:
     void FinalizeComponent(Component* component);
     void FindByPathFrom(const std::vector<GameObject*>& level, std::string_view path, GameObject*& out) const;
     void FindByName(const std::vector<GameObject*>& level, std::string_view name, GameObject*& out) const;
+    // Links an object that belongs to no list of children (nor to the roots) under `parent`.
+    void Attach(GameObject* child, GameObject* parent, int index);
+    void IndexName(GameObject* object);
+    void UnindexName(GameObject* object);
     template <class F>
     void ForEachActive(F&& f) const;
 
     GameTime time_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<GameObject>> pool_;
+    // Every object in the world by name, so that a lookup by name does not walk the world.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> updaters_;

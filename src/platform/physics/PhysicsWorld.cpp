@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <unordered_map>
 
 #include "platform/physics/Collider.h"
@@ -27,12 +26,48 @@ Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUs
 
 bool InMask(int layerMask, int layer) { return layer >= 0 && layer < 31 && ((layerMask >> layer) & 1) != 0; }
 
+// Records in the order they were registered (their ids rise), so that every walk over them
+// repeats exactly; one that goes leaves a hole, and the holes are closed before a step once
+// they are many.
+template <class Rec>
+struct Registry {
+    std::vector<std::unique_ptr<Rec>> list;
+    size_t holes = 0;
+
+    Rec* Add(std::unique_ptr<Rec> rec) {
+        rec->slot = list.size();
+        list.push_back(std::move(rec));
+        return list.back().get();
+    }
+    void Remove(Rec* rec) {
+        list[rec->slot].reset();
+        ++holes;
+    }
+    void Compact() {
+        if (holes < 64 || holes * 2 < list.size()) return;
+        size_t kept = 0;
+        for (auto& rec : list)
+            if (rec) {
+                rec->slot = kept;
+                list[kept++] = std::move(rec);
+            }
+        list.resize(kept);
+        holes = 0;
+    }
+    template <class F>
+    void ForEach(F&& f) {
+        for (auto& rec : list)
+            if (rec) f(*rec);
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
     // A Box2D body and the scene object whose world placement it follows.
     struct BodyRec {
         uint64_t id = 0;
+        size_t slot = 0;  // in the registry
         Rigidbody* rb = nullptr;     // nullptr: the static body of a lone collider
         GameObject* object = nullptr;
         b2Body* body = nullptr;
@@ -46,6 +81,7 @@ struct PhysicsWorld::Impl {
     };
     struct ColliderRec {
         uint64_t id = 0;
+        size_t slot = 0;  // in the registry
         Collider* collider = nullptr;
         b2Fixture* fixture = nullptr;
         BodyRec* body = nullptr;              // the body the fixture is on
@@ -74,9 +110,9 @@ struct PhysicsWorld::Impl {
     int steps = 0;
     bool stepping = false;
     uint64_t nextId = 1;
-    std::map<uint64_t, std::unique_ptr<ColliderRec>> colliders;  // by id: a repeatable order
+    Registry<ColliderRec> colliders;
     std::unordered_map<const Collider*, ColliderRec*> colliderOf;
-    std::map<uint64_t, std::unique_ptr<BodyRec>> bodies;
+    Registry<BodyRec> bodies;
     std::unordered_map<const Rigidbody*, BodyRec*> bodyOf;
     std::vector<Collider*> dirty;
     std::vector<Rigidbody*> newBodies;
@@ -261,12 +297,12 @@ struct PhysicsWorld::Impl {
 
     // Colliders whose place on their body or whose layer changed get a new fixture.
     void CheckColliders() {
-        for (auto& [id, rec] : colliders) {
-            if (rec->pending || !rec->body) continue;
-            const GameObject& obj = rec->collider->gameObject();
-            bool moved = rec->body->rb && ChainVersion(&obj, rec->body->object) != rec->chainVersion;
-            if (moved || obj.layer() != rec->layer) MarkDirty(rec->collider);
-        }
+        colliders.ForEach([&](ColliderRec& rec) {
+            if (rec.pending || !rec.body) return;
+            const GameObject& obj = rec.collider->gameObject();
+            bool moved = rec.body->rb && ChainVersion(&obj, rec.body->object) != rec.chainVersion;
+            if (moved || obj.layer() != rec.layer) MarkDirty(rec.collider);
+        });
     }
 
     void SyncIn(BodyRec& rec) {
@@ -296,18 +332,23 @@ struct PhysicsWorld::Impl {
     }
 
     void Step(PhysicsWorld& self) {
+        colliders.Compact();
+        bodies.Compact();
         CheckColliders();
         Flush();
-        for (auto& [id, b] : bodies)
-            if (b->body) SyncIn(*b);
-        for (auto& [id, c] : colliders)
-            if (c->ownBody && c->ownBody->body) SyncIn(*c->ownBody);
+        bodies.ForEach([&](BodyRec& b) {
+            if (b.body) SyncIn(b);
+        });
+        colliders.ForEach([&](ColliderRec& c) {
+            if (c.ownBody && c.ownBody->body) SyncIn(*c.ownBody);
+        });
         stepping = true;
         box2d.Step(static_cast<float>(kFixedStep), kVelocityIterations, kPositionIterations);
         stepping = false;
         ++steps;
-        for (auto& [id, b] : bodies)
-            if (b->body && b->body->GetType() == b2_dynamicBody) SyncOut(*b);
+        bodies.ForEach([&](BodyRec& b) {
+            if (b.body && b.body->GetType() == b2_dynamicBody) SyncOut(b);
+        });
         RunDeferred(self);
         DiffAndDispatch();
     }
@@ -409,9 +450,8 @@ struct PhysicsWorld::Impl {
         b->bodyHandle = nullptr;
         b->physicsId = 0;
         std::erase(newBodies, b);
-        uint64_t id = rec->id;
         bodyOf.erase(b);
-        bodies.erase(id);
+        bodies.Remove(rec);
     }
 
     void DiffAndDispatch() {
@@ -472,9 +512,9 @@ struct PhysicsWorld::Impl {
     void Unregister(Collider* c) {
         auto it = colliderOf.find(c);
         if (it == colliderOf.end()) return;
-        uint64_t id = it->second->id;
+        ColliderRec* rec = it->second;
         colliderOf.erase(it);
-        colliders.erase(id);
+        colliders.Remove(rec);
         c->physicsId = 0;
         c->dirty = false;
         if (dispatching) retired.push_back(c);
@@ -486,15 +526,15 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 
 PhysicsWorld::~PhysicsWorld() {
-    for (auto& [id, c] : impl_->colliders) {
-        c->collider->fixtureHandle = nullptr;
-        c->collider->attachedBody = nullptr;
-        c->collider->physicsId = 0;
-    }
-    for (auto& [id, b] : impl_->bodies) {
-        b->rb->bodyHandle = nullptr;
-        b->rb->physicsId = 0;
-    }
+    impl_->colliders.ForEach([](Impl::ColliderRec& c) {
+        c.collider->fixtureHandle = nullptr;
+        c.collider->attachedBody = nullptr;
+        c.collider->physicsId = 0;
+    });
+    impl_->bodies.ForEach([](Impl::BodyRec& b) {
+        b.rb->bodyHandle = nullptr;
+        b.rb->physicsId = 0;
+    });
     // Only touch the world if it is still alive (it may have gone first).
     if (World::HasCurrent() && &World::Current() == &impl_->world) {
         World& w = impl_->world;
@@ -530,8 +570,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     rec->collider = c;
     c->physicsId = rec->id;
     c->dirty = false;
-    m.colliderOf[c] = rec.get();
-    m.colliders[rec->id] = std::move(rec);
+    m.colliderOf[c] = m.colliders.Add(std::move(rec));
     m.MarkDirty(c);
 }
 
@@ -567,8 +606,7 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
     rec->rb = b;
     rec->object = &b->gameObject();
     b->physicsId = rec->id;
-    m.bodyOf[b] = rec.get();
-    m.bodies[rec->id] = std::move(rec);
+    m.bodyOf[b] = m.bodies.Add(std::move(rec));
     m.newBodies.push_back(b);
     // Colliders below now belong to this body (the diff keeps still-touching pairs quiet).
     for (Collider* c : b->gameObject().GetComponentsInChildren<Collider>()) m.MarkDirty(c);
