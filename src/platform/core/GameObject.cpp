@@ -27,7 +27,16 @@ GameObject::GameObject(World* world, std::string name) : world_(world), name_(st
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayer(int layer) { layer_ = layer; }
+void GameObject::SetLayer(int layer) {
+    layer_ = layer;
+    if (watched_) world_->NoteWatchedChange(this);
+}
+
+void GameObject::Touch() {
+    ++transformVersion_;
+    MarkPlacementChanged();
+    if (watched_) world_->NoteWatchedChange(this);
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;

@@ -129,10 +129,9 @@ private:
     // This object and everything below it must compose their placement again. An object
     // already marked has everything below it marked too, so the walk stops there.
     void MarkPlacementChanged();
-    void Touch() {
-        ++transformVersion_;
-        MarkPlacementChanged();
-    }
+    // A change of placement: the version goes up, kept placements below go stale, and a
+    // watched object reports it to the world.
+    void Touch();
     void CollectComponentsInChildren(bool includeInactive, std::vector<Component*>& out) const;
 
     World* world_;
@@ -153,6 +152,8 @@ private:
     uint64_t transformVersion_ = 0;
     mutable Placement placement_;
     mutable bool placementStale_ = true;
+    bool watched_ = false;      // reports changes of placement and layer (World::Watch)
+    bool changeNoted_ = false;  // reported since the last World::TakeWatchedChanges
     size_t nameSlot_ = 0;       // index among the world's objects of the same name
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -108,6 +108,25 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     return o;
 }
 
+void World::Watch(GameObject* object) {
+    // All the way up, every time: a watched object may have been moved under new parents.
+    for (GameObject* o = object; o; o = o->parent_) o->watched_ = true;
+}
+
+void World::NoteWatchedChange(GameObject* object) {
+    if (object->changeNoted_) return;
+    object->changeNoted_ = true;
+    watchedChanges_.emplace_back(object);
+}
+
+std::vector<Ref<GameObject>> World::TakeWatchedChanges() {
+    std::vector<Ref<GameObject>> taken;
+    taken.swap(watchedChanges_);
+    for (const Ref<GameObject>& o : taken)
+        if (o) o->changeNoted_ = false;
+    return taken;
+}
+
 void World::IndexName(GameObject* object) {
     std::vector<GameObject*>& same = byName_[object->name_];
     object->nameSlot_ = same.size();

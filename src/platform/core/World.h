@@ -111,6 +111,15 @@ public:
         SetService<T>(made.get());
         return *made;
     }
+    // Watching: an object whose placement or layer something depends on (a map area's collider
+    // built in world space) reports every change of its own or of an object above it, so that
+    // nothing has to look at it while it stays as it is. Watch marks the object and every object
+    // above it, for good (call it again after the object moved under a new parent); the reports
+    // wait here until taken, each object once.
+    void Watch(GameObject* object);
+    void NoteWatchedChange(GameObject* object);
+    std::vector<Ref<GameObject>> TakeWatchedChanges();
+
     int activeSceneId() const { return activeSceneId_; }
     void SetActiveSceneId(int id) { activeSceneId_ = id; }
 
@@ -166,6 +175,7 @@ private:
     std::vector<Component*> updaters_;
     size_t updaterHoles_ = 0;
     std::vector<GameObject*> pendingRemoval_;
+    std::vector<Ref<GameObject>> watchedChanges_;
     std::vector<Component*> pendingComponentRemoval_;
     std::vector<FrameSystem*> systems_;
     std::unordered_map<std::type_index, void*> services_;

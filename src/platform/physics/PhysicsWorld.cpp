@@ -28,36 +28,47 @@ bool InMask(int layerMask, int layer) { return layer >= 0 && layer < 31 && ((lay
 
 // Records in the order they were registered (their ids rise), so that every walk over them
 // repeats exactly; one that goes leaves a hole, and the holes are closed before a step once
-// they are many.
+// they are many. A record marked quiet is passed over by the walks that look for changes
+// (without even reading it: the mark sits in the list).
 template <class Rec>
 struct Registry {
-    std::vector<std::unique_ptr<Rec>> list;
+    struct Entry {
+        std::unique_ptr<Rec> rec;
+        bool quiet = false;
+    };
+    std::vector<Entry> list;
     size_t holes = 0;
 
     Rec* Add(std::unique_ptr<Rec> rec) {
         rec->slot = list.size();
-        list.push_back(std::move(rec));
-        return list.back().get();
+        list.push_back({std::move(rec), false});
+        return list.back().rec.get();
     }
     void Remove(Rec* rec) {
-        list[rec->slot].reset();
+        list[rec->slot] = {};
         ++holes;
     }
+    void SetQuiet(const Rec& rec, bool quiet) { list[rec.slot].quiet = quiet; }
     void Compact() {
         if (holes < 64 || holes * 2 < list.size()) return;
         size_t kept = 0;
-        for (auto& rec : list)
-            if (rec) {
-                rec->slot = kept;
-                list[kept++] = std::move(rec);
+        for (Entry& e : list)
+            if (e.rec) {
+                e.rec->slot = kept;
+                list[kept++] = std::move(e);
             }
         list.resize(kept);
         holes = 0;
     }
     template <class F>
     void ForEach(F&& f) {
-        for (auto& rec : list)
-            if (rec) f(*rec);
+        for (Entry& e : list)
+            if (e.rec) f(*e.rec);
+    }
+    template <class F>
+    void ForEachAwake(F&& f) {
+        for (Entry& e : list)
+            if (!e.quiet && e.rec) f(*e.rec);
     }
 };
 
@@ -84,8 +95,7 @@ struct PhysicsWorld::Impl {
         size_t slot = 0;  // in the registry
         Collider* collider = nullptr;
         b2Fixture* fixture = nullptr;
-        BodyRec* body = nullptr;              // the body the fixture is on
-        std::unique_ptr<BodyRec> ownBody;     // when no Rigidbody is above the collider
+        BodyRec* body = nullptr;              // the body the fixture is on (maybe the ground)
         uint64_t chainVersion = 0;            // transform versions between collider and body
         int layer = 0;
         bool pending = false;
@@ -120,6 +130,11 @@ struct PhysicsWorld::Impl {
     // Requests made while Box2D is inside its step (it aborts on world changes there).
     enum class Op { AddCollider, RemoveCollider, AddBody, RemoveBody, Dirty };
     std::vector<std::pair<Op, void*>> deferred;
+    // The one static body of every collider with no Rigidbody above it (the map's areas): it
+    // stays at the origin and their fixtures sit on it in world space, so that standing areas
+    // cost a step nothing. Their objects are watched: a move or a layer change rebuilds the
+    // fixture.
+    BodyRec ground;
     // Colliders unregistered while reports go out: their leave reports still reach the other side.
     std::vector<const Collider*> retired;
     int dispatching = 0;
@@ -141,8 +156,8 @@ struct PhysicsWorld::Impl {
     void CreateBody(BodyRec& rec, b2BodyType type) {
         b2BodyDef def;
         def.type = type;
-        rec.objectPos = rec.object->position().xy();
-        rec.objectDeg = rec.object->rotationZ();
+        rec.objectPos = rec.object ? rec.object->position().xy() : Vec2{};
+        rec.objectDeg = rec.object ? rec.object->rotationZ() : 0.0f;
         def.position = ToB2(rec.objectPos);
         def.angle = rec.objectDeg * kDeg2Rad;
         // A body that sleeps after a teleport reports nothing; moving objects never sleep.
@@ -187,16 +202,19 @@ struct PhysicsWorld::Impl {
     void DropFixture(ColliderRec& rec) {
         if (rec.fixture && rec.body && rec.body->body) {
             rec.body->body->DestroyFixture(rec.fixture);
-            std::erase(rec.body->colliders, rec.collider);
+            // The ground holds thousands of colliders and does not need to know them.
+            if (rec.body != &ground) std::erase(rec.body->colliders, rec.collider);
         }
         rec.fixture = nullptr;
         rec.collider->fixtureHandle = nullptr;
         rec.collider->attachedBody = nullptr;
-        if (rec.ownBody) {
-            if (rec.ownBody->body) box2d.DestroyBody(rec.ownBody->body);
-            rec.ownBody.reset();
-        }
         rec.body = nullptr;
+        colliders.SetQuiet(rec, false);
+    }
+
+    BodyRec& Ground() {
+        if (!ground.body) CreateBody(ground, b2_staticBody);
+        return ground;
     }
 
     void ApplyMass(BodyRec& rec) {
@@ -218,10 +236,8 @@ struct PhysicsWorld::Impl {
         if (!obj.activeInHierarchy()) return;
         BodyRec* target = NearestBody(c);
         if (!target) {
-            rec.ownBody = std::make_unique<BodyRec>();
-            rec.ownBody->object = &obj;
-            CreateBody(*rec.ownBody, b2_staticBody);
-            target = rec.ownBody.get();
+            target = &Ground();
+            world.Watch(&obj);
         }
         rec.body = target;
         rec.chainVersion = target->rb ? ChainVersion(&obj, target->object) : 0;
@@ -238,8 +254,8 @@ struct PhysicsWorld::Impl {
         float hx = ax.Length() * 0.5f, hy = ay.Length() * 0.5f;
         if (!(hx >= kMinHalfExtent) || !(hy >= kMinHalfExtent)) return;
         float worldAngle = std::atan2(ax.y, ax.x);
-        Vec2 bodyPos = target->object->position().xy();
-        float bodyDeg = target->object->rotationZ();
+        Vec2 bodyPos = target->object ? target->object->position().xy() : Vec2{};
+        float bodyDeg = target->object ? target->object->rotationZ() : 0.0f;
         Vec2 local = (center - bodyPos).Rotated(-bodyDeg);
 
         b2PolygonShape shape;
@@ -255,7 +271,8 @@ struct PhysicsWorld::Impl {
         def.filter.maskBits = static_cast<uint16>(mask);
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         rec.fixture = target->body->CreateFixture(&def);
-        target->colliders.push_back(&c);
+        if (target != &ground) target->colliders.push_back(&c);
+        colliders.SetQuiet(rec, target == &ground);
         c.fixtureHandle = rec.fixture;
         c.attachedBody = target->rb;
         if (target->rb) massChanged.push_back(target);
@@ -295,9 +312,19 @@ struct PhysicsWorld::Impl {
 
     // --- the step ------------------------------------------------------------------------
 
-    // Colliders whose place on their body or whose layer changed get a new fixture.
+    // Colliders whose place on their body or whose layer changed get a new fixture: those on
+    // the ground when their objects report a change, the others when a look finds one.
     void CheckColliders() {
-        colliders.ForEach([&](ColliderRec& rec) {
+        for (const Ref<GameObject>& changed : world.TakeWatchedChanges()) {
+            if (!changed) continue;
+            for (Collider* c : changed->GetComponentsInChildren<Collider>()) {
+                ColliderRec* rec = Rec(c);
+                if (!rec || rec->body != &ground) continue;
+                world.Watch(&c->gameObject());  // again: it may hang under new parents now
+                MarkDirty(c);
+            }
+        }
+        colliders.ForEachAwake([&](ColliderRec& rec) {
             if (rec.pending || !rec.body) return;
             const GameObject& obj = rec.collider->gameObject();
             bool moved = rec.body->rb && ChainVersion(&obj, rec.body->object) != rec.chainVersion;
@@ -338,9 +365,6 @@ struct PhysicsWorld::Impl {
         Flush();
         bodies.ForEach([&](BodyRec& b) {
             if (b.body) SyncIn(b);
-        });
-        colliders.ForEach([&](ColliderRec& c) {
-            if (c.ownBody && c.ownBody->body) SyncIn(*c.ownBody);
         });
         stepping = true;
         box2d.Step(static_cast<float>(kFixedStep), kVelocityIterations, kPositionIterations);

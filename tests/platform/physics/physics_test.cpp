@@ -341,6 +341,36 @@ TEST_F(PhysicsTest, BodyUnderAMovingParentFollowsTheParentsMove) {
     EXPECT_NEAR(car.root->position().x, 3, 1e-4f) << "the copy back keeps the world position";
 }
 
+// Map areas sit on one static body in world space and nobody looks at them while they stand:
+// moving an area, or the map above it, or changing its layer must still reach the physics.
+TEST_F(PhysicsTest, StandingAreasFollowMovesAboveThemAndLayerChanges) {
+    GameObject* map = world.CreateObject("map");
+    GameObject* areas = world.CreateObject("areas", map);
+    GameObject* area = Area("stop", {5, 0}, {0.6f, 0.6f});
+    area->SetParent(areas, /*worldPositionStays=*/true);
+    Listen(area, "area");
+    Car car = MakeCar("car", {0, 0});
+    Frames(2);
+    ASSERT_TRUE(Take().empty());
+
+    map->SetPosition({-5, 0, 0});  // the area comes to the car
+    Frames();
+    EXPECT_EQ(Take(), (Log{"area:enter:car.body"}));
+    area->SetLayer(static_cast<int>(Layer::CarTouch));  // meets nothing now
+    Frames();
+    EXPECT_EQ(Take(), (Log{"area:exit:car.body"}));
+    area->SetLayer(static_cast<int>(Layer::MapArea));
+    Frames();
+    EXPECT_EQ(Take(), (Log{"area:enter:car.body"}));
+    GameObject* elsewhere = world.CreateObject("elsewhere");
+    areas->SetParent(elsewhere);  // keeps its local place: the area is at (5, 0) again
+    Frames();
+    EXPECT_EQ(Take(), (Log{"area:exit:car.body"}));
+    elsewhere->SetPosition({-5, 0, 0});  // the new parent above is watched too
+    Frames();
+    EXPECT_EQ(Take(), (Log{"area:enter:car.body"}));
+}
+
 TEST_F(PhysicsTest, ForceAtAPointPushesADynamicBodyAndItsObject) {
     Car car = MakeCar("car", {0, 0});
     car.sensor->gameObject().SetActive(false);
