@@ -14,6 +14,7 @@
 //   X-Number-Minimum-Grouping: 2        digits needed before the last group to group at all (default 1)
 //
 // The language in use is one per run; texts re-read their entry when Generation() changes.
+// Used from the main thread (texts resolve when they are enabled, drawn or refreshed).
 #include <functional>
 #include <set>
 #include <span>
