@@ -23,7 +23,8 @@
 // cars; --frames=F sets it):
 //   turns            paths with a turn that cars finished driving
 //   sensor_stops     times a car began braking for what its sensor saw
-//   rule_triggers    penalties raised by the rules (red light, stop, priority, crossing, time)
+//   rule_triggers    violations the rules charged (red light, stop, priority, crossing, time;
+//                    not the repeats the 5-second guard drops)
 //   taps             cars toggled by a press
 //   accidents        crashes (each takes the cars in it off the map)
 //   cars_passed_per_min  cars counted out through a finish area, per minute of game time
@@ -328,8 +329,9 @@ private:
             if (type == "car_tapped") {
                 ++load_.taps;
             } else if (type == "penalty") {
-                const std::string code = e.value("code", "");
-                if (code == "accident") continue;
+                // A repeat within the guard, or a charge after the end, is no new violation.
+                const std::string code = e.value("code", ""), reason = e.value("reason", "");
+                if (code == "accident" || reason == "repeat" || reason == "level_over") continue;
                 ++load_.ruleTriggers;
                 ++load_.rules[code];
             } else if (type == "accident" || type == "revival") {
