@@ -19,8 +19,8 @@
 // never ends: the benchmark measures traffic, not the loss sequence. Taps land through the
 // camera; it looks away from every map so that no press meets the HUD.
 //
-// Counters (totals over the measured frames: a minute of game time, ten seconds above 1000
-// cars; --frames=F sets it):
+// Counters (totals over the measured frames: a minute of game time, three below 100 cars, ten
+// seconds above 1000; --frames=F sets it):
 //   turns            paths with a turn that cars finished driving
 //   sensor_stops     times a car began braking for what its sensor saw
 //   rule_triggers    violations the rules charged (red light, stop, priority, crossing, time;
@@ -78,8 +78,9 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 constexpr int kCarsPerCopy = 10;         // what one map carries with room to spare
-// A minute of game time; ten seconds above 1000 cars, where frames cost the most.
-int StandardFrames(int cars) { return cars > 1000 ? 600 : 3600; }
+// A minute of game time; three below 100 cars, where frames are short and cars few (the base of
+// the per-car ratios needs enough spawns); ten seconds above 1000 cars, where frames cost most.
+int StandardFrames(int cars) { return cars < 100 ? 10800 : cars > 1000 ? 600 : 3600; }
 constexpr double kFillUpSeconds = 60;    // game time allowed to bring the cars on
 constexpr double kSettleSeconds = 5;     // then this long before measuring
 constexpr float kCopyMargin = 3.0f;      // world units of grass around each copy
