@@ -5,6 +5,7 @@
 
 #include "app/AndroidVibration.h"
 #include "app/GameComponents.h"
+#include "app/GameLanguage.h"
 #include "game/GameManager.h"
 #include "game/SaveFile.h"
 #include "platform/core/EventLog.h"
@@ -120,6 +121,7 @@ int Run(const Options& options) {
         SceneManager::Of(engine.world()).AddSceneActivatedListener(
             [](const std::string& name) { EventLog::Emit("scene", {{"name", name}}); });
         try {
+            GameLanguage::ApplySetting();
             if (!options.frameLogFile.empty() && !engine.OpenFrameLog(options.frameLogFile)) {
                 std::fprintf(stderr, "crosstown: --frame-log: cannot write '%s'\n", options.frameLogFile.c_str());
                 status = 2;
