@@ -16,6 +16,7 @@
 #include "platform/engine/InputScript.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/render/SpriteCache.h"
 #include "platform/render/SpritePixelCache.h"
 #include "platform/scene/Template.h"
 #include "platform/services/AdService.h"
@@ -129,6 +130,8 @@ int Run(const Options& options) {
                 std::fprintf(stderr, "%s\n", problem->c_str());
                 status = 2;
             } else {
+                // A window rasterises the rest of the game's art behind the first scene's.
+                if (!options.headless) SpriteCache::DecodeAllAhead("sprites");
                 engine.Run(options.runFor);
             }
         } catch (const DataError& e) {

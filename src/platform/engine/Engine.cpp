@@ -112,6 +112,7 @@ void Engine::LogFrame(std::chrono::steady_clock::time_point start, double sleptM
     if (render_) {
         const RenderSystem::FrameReport& drawn = render_->lastFrame();
         record.batches = drawn.batches;
+        record.still = drawn.still;
         record.presentMs = drawn.presentMs;
         record.waitMs += drawn.waitMs;
         record.drawMs = record.phases.render - drawn.waitMs;

@@ -4,7 +4,7 @@ namespace ct {
 
 const char* FrameLog::Header() {
     return "frame\ttime\tinterval\tevents\tscenes\tstarts\tphysics\tupdates\troutines\tdraw\tpresent\tremovals\twait"
-           "\tbatches";
+           "\tbatches\tstill";
 }
 
 FrameLog::~FrameLog() { Close(); }
@@ -22,9 +22,9 @@ bool FrameLog::Open(const std::string& path) {
 void FrameLog::Write(const FrameLogRecord& r) {
     if (!file_) return;
     const FramePhaseTimes& p = r.phases;
-    std::fprintf(file_, "%lld\t%.4f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%d\n",
+    std::fprintf(file_, "%lld\t%.4f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%d\t%d\n",
                  static_cast<long long>(r.frame), r.gameTime, r.intervalMs, p.events, p.scenes, p.starts, p.physics,
-                 p.updates, p.routines, r.drawMs, r.presentMs, p.removals, r.waitMs, r.batches);
+                 p.updates, p.routines, r.drawMs, r.presentMs, p.removals, r.waitMs, r.batches, r.still);
 }
 
 void FrameLog::Close() {

@@ -3,7 +3,8 @@
 // and what each phase of the frame took, all in milliseconds, under a header line naming the
 // columns. "draw" is the render phase less the sleep that holds 60 frames per second; "present"
 // (part of draw) is SDL's present; "wait" is all the sleeping of the frame; "batches" counts
-// the geometry calls of the drawing (0 when the frame was not drawn).
+// the geometry calls of the drawing (0 when the frame was not drawn); "still" the world drawables
+// that came from the still picture of the map.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -21,6 +22,7 @@ struct FrameLogRecord {
     double presentMs = 0;
     double waitMs = 0;
     int batches = 0;
+    int still = 0;
 };
 
 class FrameLog {

@@ -13,6 +13,7 @@ namespace ct {
 
 class RenderDevice;
 class Draw2D;
+class StillLayer;
 
 // Something drawn in screen space over the world, after it.
 class ScreenLayer {
@@ -39,6 +40,7 @@ public:
         int batches = 0;         // geometry calls sent to the renderer
         double presentMs = 0;    // in SDL's present
         double waitMs = 0;       // asleep to hold 60 frames per second
+        int still = 0;           // world drawables that came from the still picture
     };
     const FrameReport& lastFrame() const { return report_; }
 
@@ -52,12 +54,14 @@ public:
     bool quitRequested() const { return quit_; }
     RenderDevice& device();
     Draw2D& draw();
+    StillLayer& still() { return *still_; }
 
 private:
     void PumpWindowEvents();
 
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<Draw2D> draw_;
+    std::unique_ptr<StillLayer> still_;
     std::vector<ScreenLayer*> layers_;
     std::vector<Screenshot> shots_;
     bool quit_ = false;

@@ -108,7 +108,7 @@ SpriteAsset::SpriteAsset(std::string assetPath, std::string filePath, int width,
 
 SpriteAsset::~SpriteAsset() {
     // A texture whose renderer is gone was freed along with it.
-    if (texture_ && RenderDevice::IsRendererAlive(textureRendererId_)) SDL_DestroyTexture(texture_);
+    if (ownTexture_ && RenderDevice::IsRendererAlive(textureRendererId_)) SDL_DestroyTexture(ownTexture_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -166,20 +166,27 @@ bool SpriteAsset::IsDecoded() const {
     return decoded_;
 }
 
-SDL_Texture* SpriteAsset::TextureFor(SDL_Renderer* renderer, std::uint64_t rendererId) const {
-    if (!renderer) return nullptr;
-    if (texture_ && textureRendererId_ == rendererId) return texture_;
+SpriteTexture SpriteAsset::PlacedOn(RenderDevice& device) const {
+    SDL_Renderer* renderer = device.NativeRenderer();
+    if (!renderer) return {};
+    if (placed_ && textureRendererId_ == device.RendererId()) return placed_;
     Decode();
-    if (!surface_) return nullptr;
-    if (texture_ && RenderDevice::IsRendererAlive(textureRendererId_)) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
-    textureRendererId_ = rendererId;
-    if (!texture_) {
-        LogLine("Cannot make a texture for ", path_, ": ", SDL_GetError());
-        return nullptr;
+    if (ownTexture_ && RenderDevice::IsRendererAlive(textureRendererId_)) SDL_DestroyTexture(ownTexture_);
+    ownTexture_ = nullptr;
+    placed_ = {};
+    textureRendererId_ = device.RendererId();
+    if (!surface_) return {};
+    if (SpriteAtlas* atlas = device.Atlas()) placed_ = atlas->Add(surface_);
+    if (!placed_) {
+        ownTexture_ = SDL_CreateTextureFromSurface(renderer, surface_);
+        if (!ownTexture_) {
+            LogLine("Cannot make a texture for ", path_, ": ", SDL_GetError());
+            return {};
+        }
+        SDL_SetTextureBlendMode(ownTexture_, SDL_BLENDMODE_BLEND);
+        placed_ = {ownTexture_, 0, 0, 1, 1};
     }
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-    return texture_;
+    return placed_;
 }
 
 }  // namespace ct

@@ -10,12 +10,15 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/render/SpriteAtlas.h"
 
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
 
 namespace ct {
+
+class RenderDevice;
 
 class SpriteAsset {
 public:
@@ -41,9 +44,10 @@ public:
     void Decode() const;
     bool IsDecoded() const;
 
-    // Main thread only. The texture for this renderer, made the first time it is asked for
-    // (decoding first if need be).
-    SDL_Texture* TextureFor(SDL_Renderer* renderer, std::uint64_t rendererId) const;
+    // Main thread only. Where this device draws the sprite from: its place on the device's
+    // sprite pages (or a texture of its own when it is too large for one), made the first time
+    // it is asked for, decoding first if need be. Empty when the sprite cannot be drawn.
+    SpriteTexture PlacedOn(RenderDevice& device) const;
 
     // "sprites/ui/upgrades/walk.svg" -> "walk".
     static std::string StemOf(const std::string& path);
@@ -58,7 +62,8 @@ private:
     mutable std::mutex pixelsMutex_;
     mutable bool decoded_ = false;
     mutable SDL_Surface* surface_ = nullptr;
-    mutable SDL_Texture* texture_ = nullptr;
+    mutable SpriteTexture placed_;
+    mutable SDL_Texture* ownTexture_ = nullptr;  // when it sits on no page
     mutable std::uint64_t textureRendererId_ = 0;
 };
 

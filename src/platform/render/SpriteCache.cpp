@@ -1,6 +1,8 @@
 #include "platform/render/SpriteCache.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -82,6 +84,23 @@ Sprite SpriteCache::Get(std::string_view path) { return Sprite(Load(path)); }
 void SpriteCache::Preload(std::span<const std::string> paths) {
     for (const auto& p : paths)
         if (std::shared_ptr<const SpriteAsset> asset = Load(p)) asset->Decode();
+}
+
+void SpriteCache::DecodeAllAhead(const std::string& folder) {
+    const std::string root = AssetRoot();
+    BackgroundJobs::Assets().Post([root, folder] {
+        const std::filesystem::path base(root);
+        std::vector<std::string> paths;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(base / folder, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            const std::string ext = it->path().extension().string();
+            if (ext == ".svg" || ext == ".png") paths.push_back(it->path().lexically_relative(base).generic_string());
+        }
+        std::sort(paths.begin(), paths.end());
+        for (const std::string& path : paths)
+            if (std::shared_ptr<const SpriteAsset> asset = Load(path)) asset->Decode();
+    });
 }
 
 void SpriteCache::SetDecodeAhead(bool on) {

@@ -28,6 +28,10 @@ public:
     // Every sprite handed out from now on is decoded on the assets lane (off by default: a
     // headless run draws only the frames it saves).
     static void SetDecodeAhead(bool on);
+    // Every SVG and PNG file below `folder` of the asset root, opened and decoded on the assets
+    // lane after what waits there already (a window at start-up: its later scenes find their
+    // art ready, or in the pixel cache for the next start).
+    static void DecodeAllAhead(const std::string& folder);
     static bool IsCached(std::string_view path);
     // Drops the cache's references; sprites still held elsewhere stay valid.
     static void Clear();
