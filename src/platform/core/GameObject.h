@@ -155,6 +155,7 @@ private:
     bool watched_ = false;      // reports changes of placement and layer (World::Watch)
     bool changeNoted_ = false;  // reported since the last World::TakeWatchedChanges
     size_t nameSlot_ = 0;       // index among the world's objects of the same name
+    mutable size_t siblingIndex_ = 0;  // its place among its siblings when last asked
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -127,6 +127,67 @@ std::vector<Ref<GameObject>> World::TakeWatchedChanges() {
     return taken;
 }
 
+void World::IndexComponent(Component* c) {
+    if (c->typeSlot_ != SIZE_MAX) return;
+    std::vector<Component*>& same = byType_[std::type_index(typeid(*c))];
+    c->typeSlot_ = same.size();
+    same.push_back(c);
+}
+
+void World::UnindexComponent(Component* c) {
+    if (c->typeSlot_ == SIZE_MAX) return;
+    std::vector<Component*>& same = byType_[std::type_index(typeid(*c))];
+    const size_t slot = c->typeSlot_;
+    c->typeSlot_ = SIZE_MAX;
+    if (slot >= same.size() || same[slot] != c) return;
+    same[slot] = same.back();
+    same[slot]->typeSlot_ = slot;
+    same.pop_back();
+}
+
+size_t World::IndexAmongSiblings(const GameObject* o) const {
+    // Kept from the last time it was asked; a removal before it in the list moves it, and
+    // then it is looked for once.
+    const std::vector<GameObject*>& siblings = o->parent_ ? o->parent_->children_ : roots_;
+    if (o->siblingIndex_ < siblings.size() && siblings[o->siblingIndex_] == o) return o->siblingIndex_;
+    o->siblingIndex_ = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin());
+    return o->siblingIndex_;
+}
+
+bool World::TreeBefore(const GameObject* a, const GameObject* b) const {
+    if (a == b) return false;
+    auto depth = [](const GameObject* o) {
+        int d = 0;
+        for (; o->parent_; o = o->parent_) ++d;
+        return d;
+    };
+    int da = depth(a), db = depth(b);
+    // Up to the same depth; an ancestor comes before everything below it.
+    for (; da > db; --da)
+        if ((a = a->parent_) == b) return false;
+    for (; db > da; --db)
+        if ((b = b->parent_) == a) return true;
+    while (a->parent_ != b->parent_) {
+        a = a->parent_;
+        b = b->parent_;
+    }
+    return IndexAmongSiblings(a) < IndexAmongSiblings(b);
+}
+
+void World::SortInTreeOrder(std::vector<Component*>& components) const {
+    if (components.size() < 2) return;
+    auto indexInObject = [](const Component* c) {
+        const auto& list = c->gameObject_->components_;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].get() == c) return i;
+        return list.size();
+    };
+    std::sort(components.begin(), components.end(), [&](const Component* a, const Component* b) {
+        if (a->gameObject_ != b->gameObject_) return TreeBefore(a->gameObject_, b->gameObject_);
+        return indexInObject(a) < indexInObject(b);
+    });
+}
+
 void World::IndexName(GameObject* object) {
     std::vector<GameObject*>& same = byName_[object->name_];
     object->nameSlot_ = same.size();
@@ -189,6 +250,7 @@ void World::AdoptTrees(std::vector<std::unique_ptr<GameObject>> objects, const s
         o->sceneId_ = parent ? parent->sceneId_ : activeSceneId_;
         o->poolIndex_ = pool_.size();
         IndexName(o.get());
+        for (auto& c : o->components_) IndexComponent(c.get());
         pool_.push_back(std::move(o));
     }
     // Join: links and active flags, no component runs yet.
@@ -276,6 +338,7 @@ void World::QueueStart(Component* c) {
 }
 
 void World::OnComponentAdded(Component* c) {
+    IndexComponent(c);
     if (c->gameObject_->activeInHierarchy_) Wake(c);
 }
 
@@ -347,6 +410,7 @@ void World::FinalizeComponent(Component* c) {
         ++updaterHoles_;
     }
     std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+    UnindexComponent(c);
     c->Invalidate();
     auto& list = o->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
@@ -394,6 +458,7 @@ void World::FinalizeObject(GameObject* object) {
                 ++updaterHoles_;
             }
             std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
+            UnindexComponent(c.get());
             c->Invalidate();
         }
         o->Invalidate();

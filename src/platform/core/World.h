@@ -68,7 +68,8 @@ public:
     // Keeps a root object (and its tree) through scene loads.
     void DontDestroyOnLoad(GameObject* object);
 
-    // Lookups. By name or path ("Canvas/Warnings"): active objects only.
+    // Lookups. By name or path ("Canvas/Warnings"): active objects only. By type: active
+    // objects only, in tree order.
     GameObject* Find(std::string_view nameOrPath) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
@@ -156,6 +157,14 @@ private:
     void FindByName(const std::vector<GameObject*>& level, std::string_view name, GameObject*& out) const;
     // Links an object that belongs to no list of children (nor to the roots) under `parent`.
     void Attach(GameObject* child, GameObject* parent, int index);
+    void IndexComponent(Component* component);
+    void UnindexComponent(Component* component);
+    // Puts components in the order a walk of the tree meets them (objects in tree order, then
+    // each object's components in order).
+    void SortInTreeOrder(std::vector<Component*>& components) const;
+    // Whether a walk of the tree meets `a` before `b`.
+    bool TreeBefore(const GameObject* a, const GameObject* b) const;
+    size_t IndexAmongSiblings(const GameObject* o) const;
     void IndexName(GameObject* object);
     void UnindexName(GameObject* object);
     template <class F>
@@ -176,6 +185,10 @@ private:
     size_t updaterHoles_ = 0;
     std::vector<GameObject*> pendingRemoval_;
     std::vector<Ref<GameObject>> watchedChanges_;
+    // Every component in the world by its own type; and, per asked type, which of those types
+    // are of it.
+    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    mutable std::unordered_map<std::type_index, std::unordered_map<std::type_index, bool>> derives_;
     std::vector<Component*> pendingComponentRemoval_;
     std::vector<FrameSystem*> systems_;
     std::unordered_map<std::type_index, void*> services_;
@@ -203,11 +216,22 @@ void World::ForEachActive(F&& f) const {
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
+    // From the components of each type whose instances are T's, not from a walk of the world:
+    // every crash asks for the trains, and the world may hold thousands of cars.
+    std::unordered_map<std::type_index, bool>& isT = derives_[std::type_index(typeid(T))];
+    std::vector<Component*> found;
+    for (const auto& [type, components] : byType_) {
+        if (components.empty()) continue;
+        auto known = isT.find(type);
+        if (known == isT.end()) known = isT.emplace(type, dynamic_cast<T*>(components.front()) != nullptr).first;
+        if (!known->second) continue;
+        for (Component* c : components)
+            if (c->gameObject().activeInHierarchy()) found.push_back(c);
+    }
+    SortInTreeOrder(found);
     std::vector<T*> out;
-    ForEachActive([&](GameObject* o) {
-        for (const auto& c : o->components())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    });
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(static_cast<T*>(c));
     return out;
 }
 
