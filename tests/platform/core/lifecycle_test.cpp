@@ -264,5 +264,34 @@ TEST_F(LifecycleTest, LookupsByNameFollowRenamesRemovalsAndTreeOrder) {
     EXPECT_EQ(world.Find("Waypoints"), first);
 }
 
+// Lookups by type come from an index, not a walk: they must still answer in tree order, for
+// kinds derived from the type asked for, and follow moves in the tree and removals.
+TEST_F(LifecycleTest, LookupsByTypeAnswerInTreeOrder) {
+    struct Loud : Recorder {};
+    GameObject* maps = world.CreateObject("maps");
+    GameObject* first = world.CreateObject("first", maps);
+    GameObject* second = world.CreateObject("second", maps);
+    GameObject* car = world.CreateObject("car");
+    AddRecorder(car, "car");
+    AddRecorder(second, "second");
+    second->AddComponent<Loud>()->label = "second, loud";
+    AddRecorder(first, "first");
+    auto labels = [&] {
+        std::vector<std::string> out;
+        for (Recorder* r : world.FindObjectsOfType<Recorder>()) out.push_back(r->label);
+        return out;
+    };
+    using Labels = std::vector<std::string>;
+    EXPECT_EQ(labels(), (Labels{"first", "second", "second, loud", "car"}));
+    car->SetParent(first);
+    EXPECT_EQ(labels(), (Labels{"first", "car", "second", "second, loud"}));
+    world.Destroy(first);
+    world.ProcessRemovals();
+    EXPECT_EQ(labels(), (Labels{"second", "second, loud"}));
+    ASSERT_EQ(world.FindObjectsOfType<Loud>().size(), 1u);
+    second->SetActive(false);
+    EXPECT_TRUE(labels().empty());
+}
+
 }  // namespace
 }  // namespace ct
