@@ -32,13 +32,7 @@ struct NtpAnswer::Exchange {
             LogLine(udp->error());
             seconds = -1;
         } else {
-            // The reply is received into the request's buffer: a short reply leaves the rest of
-            // the request in place (zeros), as the server sent it.
-            uint8_t packet[TimeInternet::kPacketSize] = {};
-            packet[0] = kClientRequest;
-            const std::vector<uint8_t>& reply = udp->reply();
-            std::copy_n(reply.begin(), std::min(reply.size(), sizeof packet), packet);
-            seconds = TimeInternet::TransmitTimeOf(packet);
+            seconds = TimeInternet::TimeOfReply(udp->reply());
         }
         udp.reset();
     }
@@ -85,6 +79,15 @@ double TimeInternet::TransmitTimeOf(const uint8_t (&packet)[48]) {
     // the ad timer only ever look at whole seconds.
     const uint64_t milliseconds = seconds * 1000 + ((fraction * 1000) >> 32);
     return static_cast<double>(milliseconds) / 1000.0;
+}
+
+double TimeInternet::TimeOfReply(const std::vector<uint8_t>& reply) {
+    // The reply is received into the request's buffer: a short reply leaves the rest of the
+    // request in place (zeros), as the server sent it.
+    uint8_t packet[kPacketSize] = {};
+    packet[0] = kClientRequest;
+    std::copy_n(reply.begin(), std::min(reply.size(), sizeof packet), packet);
+    return TransmitTimeOf(packet);
 }
 
 NtpAnswer TimeInternet::NtpTime() {

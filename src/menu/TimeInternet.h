@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
@@ -57,6 +58,8 @@ public:
 
     // Reads the transmit timestamp of a 48-byte reply (bytes 40-47), to the millisecond.
     static double TransmitTimeOf(const uint8_t (&packet)[48]);
+    // The time a received reply gives (the one place a reply is read).
+    static double TimeOfReply(const std::vector<uint8_t>& reply);
 
     // Points this component at another server (a local one in tests, a store build's own).
     void UseSettings(BuildSettings settings) { settings_ = std::move(settings); }
