@@ -58,9 +58,7 @@ Draw2D& RenderSystem::draw() { return *draw_; }
 
 void RenderSystem::RemoveScreenLayer(ScreenLayer* layer) { std::erase(layers_, layer); }
 
-void RenderSystem::AddScreenshot(double gameTime, std::string file) {
-    shots_.push_back({gameTime, std::move(file), false});
-}
+void RenderSystem::AddScreenshot(Moment when, std::string file) { shots_.push_back({when, std::move(file), false}); }
 
 void RenderSystem::PlatformEvents(World&) {
     if (device_->IsOpen() && !device_->IsHeadless()) PumpWindowEvents();
@@ -135,8 +133,8 @@ void RenderSystem::Render(World& world) {
     if (!device_->IsOpen()) return;
     const Vec2 size = device_->GameSize();
     Camera::SetScreenSize(size);
-    const double now = world.time().time();
-    auto due = [now](const Screenshot& shot) { return !shot.taken && now + GameTime::kEpsilon >= shot.gameTime; };
+    const GameTime& now = world.time();
+    auto due = [&now](const Screenshot& shot) { return !shot.taken && shot.when.DueAtFrameEnd(now); };
     if (drawOnlyScreenshotFrames_ && device_->IsHeadless() && std::none_of(shots_.begin(), shots_.end(), due)) return;
 
     Camera* camera = Camera::MainOf(world);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Moment.h"
 #include "platform/core/World.h"
 
 namespace ct {
@@ -24,7 +25,7 @@ public:
 class RenderSystem : public FrameSystem {
 public:
     struct Screenshot {
-        double gameTime;
+        Moment when;
         std::string file;
         bool taken = false;
     };
@@ -33,7 +34,9 @@ public:
     void Render(World& world) override;
     void PlatformEvents(World& world) override;  // window events (resize, F11, close)
 
-    void AddScreenshot(double gameTime, std::string file);
+    // Saves the frame drawn at that moment (game seconds, a frame, or real seconds).
+    void AddScreenshot(Moment when, std::string file);
+    void AddScreenshot(double gameTime, std::string file) { AddScreenshot(Moment{Moment::Clock::Game, gameTime}, std::move(file)); }
     // Layers draw in the order added; a layer must outlive the render system or be removed.
     void AddScreenLayer(ScreenLayer* layer) { layers_.push_back(layer); }
     void RemoveScreenLayer(ScreenLayer* layer);

@@ -214,6 +214,23 @@ std::optional<Vec2> UiSystem::ScreenCenterOf(const GameObject& element) {
     return Canvas::CanvasRectToScreen(RectTransform::FrameOf(element).CanvasRect()).Center();
 }
 
+std::optional<std::string> UiSystem::PressRefusal(World& world, const GameObject& element) {
+    if (!element.activeInHierarchy()) return "inactive";
+    const std::optional<Vec2> centre = ScreenCenterOf(element);
+    if (!centre) return "not a UI element";
+    if (RectTransform::FrameOf(element).Hidden()) return "hidden (scale 0)";
+    const Vec2 screen = Canvas::GameSize();
+    if (!Rect{0, 0, screen.x, screen.y}.Contains(*centre)) return "off screen";
+    Component* control = ControlFor(const_cast<GameObject*>(&element));
+    if (!control) return "takes no press (no button, toggle or scroll view)";
+    GameObject* hit = HitTest(world, *centre);
+    if (!hit) return "nothing there takes a press (outside its mask, or no picture takes presses)";
+    if (Component* taker = ControlFor(hit); taker != control)
+        return "covered by " + (taker ? taker->gameObject().Path() : hit->Path());
+    if (auto* s = dynamic_cast<Selectable*>(control); s && !s->AcceptsPress()) return "not interactable";
+    return std::nullopt;
+}
+
 TextRenderer& UiSystem::TextRendererFor(Draw2D& draw) {
     static std::unique_ptr<TextRenderer> renderer;
     static Draw2D* owner = nullptr;
