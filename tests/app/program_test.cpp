@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 
+#include "game/SaveFile.h"
 #include "support/TempAssets.h"
 
 namespace ct {
@@ -102,6 +103,24 @@ std::string ReadAll(const std::filesystem::path& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// What a person sees in the terminal: the record alone, ending its last line, with nothing
+// of the game's start-up before it.
+TEST(Program, DumpSavePrintsTheRecordAloneEndingWithANewline) {
+    test::TempDir dir;
+    SaveGameData save;
+    save.player_money = 1234;
+    save.levelData = std::vector<LevelData>(2);
+    save.player_upgrades = std::vector<std::string>{"penalty_1"};
+    save.player_cars = std::vector<std::string>{"car_01"};
+    ASSERT_TRUE(SaveFile::Write((dir.path() / "gamedata.gd").string(), save));
+    RunResult r = RunCrosstown("--dump-save " + (dir.path() / "gamedata.gd").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_FALSE(r.output.empty());
+    EXPECT_EQ(r.output.front(), '{') << r.output;
+    EXPECT_EQ(r.output.substr(r.output.size() - 2), "}\n");
+    EXPECT_NE(r.output.find("\"player_money\": 1234"), std::string::npos) << r.output;
 }
 
 // A bug report: a player's windowed run (the window on SDL's dummy driver, the player's
