@@ -9,6 +9,7 @@
 #include "platform/engine/AdOverlay.h"
 #include "platform/engine/InputRecorder.h"
 #include "platform/engine/InputScript.h"
+#include "platform/engine/PlatformHold.h"
 #include "platform/engine/UiLayer.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -33,6 +34,7 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
         world_->SetService<RenderSystem>(render_.get());
     }
     ads_ = std::make_unique<AdOverlay>(render_.get());
+    hold_ = std::make_unique<PlatformHold>();
     if (render_) {
         // Over the world: the UI canvases, then the ad placeholder over everything.
         render_->AddScreenLayer(ui_.get());
@@ -45,19 +47,22 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
 void Engine::InstallSystems() {
     for (FrameSystem* s : {input_.get(), static_cast<FrameSystem*>(script_.get()),
                            static_cast<FrameSystem*>(render_.get()), static_cast<FrameSystem*>(recorder_.get()),
-                           static_cast<FrameSystem*>(ads_.get()), static_cast<FrameSystem*>(ui_.get()),
+                           static_cast<FrameSystem*>(ads_.get()), static_cast<FrameSystem*>(hold_.get()),
+                           static_cast<FrameSystem*>(ui_.get()),
                            static_cast<FrameSystem*>(physics_.get())})
         if (s) world_->RemoveSystem(s);
     // The order of the systems is the order of their turns within each phase: the input is
     // gathered first (and closed at render), scripted presses join it, the window's events come
     // next, the recorder writes down what the player did, then the ad placeholder's close
-    // button (an ad hides presses from the game) and the ad callbacks, then the UI sees the
-    // pointer, then physics.
+    // button (an ad hides presses from the game) and the ad callbacks, then what the window
+    // and the ads take from the game (its clock, its sound), then the UI sees the pointer,
+    // then physics.
     world_->AddSystem(input_.get());
     if (script_) world_->AddSystem(script_.get());
     if (render_) world_->AddSystem(render_.get());
     if (recorder_) world_->AddSystem(recorder_.get());
     world_->AddSystem(ads_.get());
+    world_->AddSystem(hold_.get());
     world_->AddSystem(ui_.get());
     world_->AddSystem(physics_.get());
 }
@@ -67,6 +72,7 @@ Engine::~Engine() {
     world_.reset();
     physics_.reset();
     ads_.reset();  // its text renderer draws with the render system's device
+    hold_.reset();
     render_.reset();
     if (options_.audio) AudioDevice::Instance().Close();
 }

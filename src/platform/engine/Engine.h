@@ -18,6 +18,7 @@ class InputScript;
 class InputRecorder;
 class AdOverlay;
 class UiLayer;
+class PlatformHold;
 
 struct EngineOptions {
     bool headless = true;
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<FrameSystem> input_;
     std::unique_ptr<UiLayer> ui_;
     std::unique_ptr<AdOverlay> ads_;
+    std::unique_ptr<PlatformHold> hold_;
     std::unique_ptr<InputScript> script_;
     std::unique_ptr<InputRecorder> recorder_;
     bool quit_ = false;

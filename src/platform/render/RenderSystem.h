@@ -10,6 +10,8 @@
 #include "platform/core/Moment.h"
 #include "platform/core/World.h"
 
+union SDL_Event;
+
 namespace ct {
 
 class RenderDevice;
@@ -32,7 +34,7 @@ public:
     RenderSystem(bool headless, int width = 540, int height = 960);
     ~RenderSystem() override;
     void Render(World& world) override;
-    void PlatformEvents(World& world) override;  // window events (resize, F11, close)
+    void PlatformEvents(World& world) override;  // window events (resize, F11, focus, close)
 
     // Saves the frame drawn at that moment (game seconds, a frame, or real seconds).
     void AddScreenshot(Moment when, std::string file);
@@ -48,7 +50,9 @@ public:
     Draw2D& draw();
 
 private:
-    void PumpWindowEvents();
+    void PumpWindowEvents(World& world);
+    // Follows the window's focus and visibility; true for an event that may change them.
+    bool TrackFocus(const ::SDL_Event& event);
 
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<Draw2D> draw_;
@@ -56,6 +60,8 @@ private:
     std::vector<Screenshot> shots_;
     bool quit_ = false;
     bool drawOnlyScreenshotFrames_ = false;
+    bool windowFocused_ = true;  // until the window says otherwise (a window manager may never)
+    bool windowShown_ = true;
 };
 
 }  // namespace ct

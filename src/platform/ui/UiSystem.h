@@ -21,6 +21,8 @@ struct UiSystem {
     static GameObject* HitTest(World& world, Vec2 screenPoint);
     // Where a script's "click PATH" presses: the element's centre on screen.
     static std::optional<Vec2> ScreenCenterOf(const GameObject& element);
+    // Whether a player sees the element: active, not shrunk to nothing, its centre on screen.
+    static bool IsShowing(const GameObject& element);
     // Why a player could not press this control at its centre right now, or nothing when a
     // press there reaches it: "inactive", "hidden (scale 0)", "off screen", "covered by PATH",
     // "not interactable", ... (what a script's "click" refuses, and the press-table tests).
