@@ -220,8 +220,9 @@ void CarsMarket::ShowCarColorVariations(const CarItem& car) {
         for (const char* name : {slot.image, slot.shadow})
             if (auto* image = ChildComponent<Image>(window, name)) image->sprite = sprite;
     }
+    // What the car is worth to the player: the bonus each time one crosses the map.
     if (auto* value = ChildComponent<Text>(window, "value"))
-        value->SetText("Car has a value for " + std::to_string(car.value));
+        value->SetText("+" + std::to_string(car.value) + (car.value == 1 ? " coin" : " coins") + " each time it crosses");
     if (BackButton) BackButton->SetInteractable(false);
     if (auto* anim = window.GetComponent<WarningAnimation>())
         anim->Open();

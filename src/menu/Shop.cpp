@@ -139,6 +139,9 @@ void Shop::CheckItems() {
             for (const std::string& needed : item.needed_items)
                 if (!GM->playerHasUpgrade(needed)) {
                     locked = true;
+                    // The player is told which upgrade opens this one.
+                    if (auto* label = ChildComponent<Text>(entry, "locked/label"))
+                        label->SetText("Locked: first buy " + TitleOf(needed) + ".");
                     break;
                 }
         Show(entry, "to_buy", !owned && !locked);
@@ -147,6 +150,12 @@ void Shop::CheckItems() {
         Show(entry, "icon", !locked);
         Show(entry, "stars", !locked);
     }
+}
+
+std::string Shop::TitleOf(const std::string& id) const {
+    for (const ShopItem& item : shop_items)
+        if (item.id == id && !item.title.empty()) return item.title;
+    return id;
 }
 
 void Shop::BuyUpgrade(int order) {

@@ -33,6 +33,8 @@ public:
     void BuyUpgrade(int order);
 
 private:
+    // The upgrade's title in the catalogue (its id when it has none).
+    std::string TitleOf(const std::string& id) const;
     Ref<GameManager> GM;
     Ref<AudioManager> audio;
 };
