@@ -6,6 +6,7 @@
 
 #include "app/AndroidVibration.h"
 #include "app/GameComponents.h"
+#include "app/GameLanguage.h"
 #include "game/GameManager.h"
 #include "game/SaveFile.h"
 #include "platform/core/EventLog.h"
@@ -156,6 +157,7 @@ int Run(const Options& options) {
         SceneManager::Of(engine.world()).AddSceneActivatedListener(
             [](const std::string& name) { EventLog::Emit("scene", {{"name", name}}); });
         try {
+            GameLanguage::ApplySetting();
             if (!options.recordFile.empty() &&
                 !engine.Record(options.recordFile, RecordingHeader(options, seed, startCopy))) {
                 std::fprintf(stderr, "crosstown: --record: cannot write '%s'\n", options.recordFile.c_str());

@@ -120,7 +120,7 @@ void CarFinisher::ShowMoneyLabel(GameObject& car, int value) {
         rect->SetAnchoredPosition({std::clamp(at.x, -right, right), std::clamp(at.y, bottom, top)});
     }
     if (GameObject* textObject = label->FindChild("text"))
-        if (auto* text = textObject->GetComponent<Text>()) text->SetText("+" + std::to_string(value));
+        if (auto* text = textObject->GetComponent<Text>()) text->SetKey("hud.bonus", {value});
 }
 
 }  // namespace ct

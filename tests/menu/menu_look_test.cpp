@@ -45,8 +45,8 @@ TEST(MenuLook, TheWalletShowsTheSavedMoneyOnOneLine) {
         const std::string path = kMain + "top_bar/wallet/" + pill;
         EXPECT_EQ(g.TextLines(path), 1) << path << ": " << g.TextOf(path);
     }
-    EXPECT_EQ(g.TextOf(kMain + "top_bar/wallet/coins_pill/coins"), "123456");
-    EXPECT_EQ(g.TextOf(kMain + "top_bar/wallet/diamonds_pill/diamonds"), "99999");
+    EXPECT_EQ(g.TextOf(kMain + "top_bar/wallet/coins_pill/coins"), "123,456");
+    EXPECT_EQ(g.TextOf(kMain + "top_bar/wallet/diamonds_pill/diamonds"), "99,999");
 }
 
 TEST(MenuLook, TheDailyCalendarMarksTheDayOnOfferUnderAHeadingClearOfItsTiles) {

@@ -208,7 +208,7 @@ test::PressTable MenuTable() {
          {},
          [](PlayedGame& g, int) {
              // The wallet shows the save's coins and diamonds, whatever their number.
-             EXPECT_EQ(g.TextOf(kMain + "/top_bar/wallet/coins_pill/coins"), "12345");
+             EXPECT_EQ(g.TextOf(kMain + "/top_bar/wallet/coins_pill/coins"), "12,345");
              EXPECT_EQ(g.TextOf(kMain + "/top_bar/wallet/diamonds_pill/diamonds"), "678");
          }},
         {"main, last level", P + "next", {}, {}, {}, "the last level has no level after it", "inactive"},
@@ -233,13 +233,19 @@ test::PressTable MenuTable() {
         {"settings", kSettings + "/window/music_row/music", {kMain, kSettings}},
         {"settings", kSettings + "/window/vibration/toggle", {}, {}, {},
          "this machine has no vibration control, so its row is hidden", "inactive"},
-        {"settings", kSettings + "/window/languages/English", {kMain, kSettings}},
+        {"settings", kSettings + "/window/languages/English", {kMain, kSettings}, {}, {},
+         "English is the language in use, already lit, and the group keeps one language on"},
         {"settings", kSettings + "/window/languages/Deutsch", {kMain, kSettings}, {},
          [](PlayedGame& g, int) {
              Press(g, kSettings + "/window/languages/save");
              EXPECT_EQ(Preferences::Instance().GetString("lang"), "Deutsch");
          }},
         {"settings", kSettings + "/window/languages/Español", {kMain, kSettings}},
+        {"settings", kSettings + "/window/languages/Français", {kMain, kSettings}, {},
+         [](PlayedGame& g, int) {
+             Press(g, kSettings + "/window/languages/save");
+             EXPECT_EQ(g.TextOf(kMain + "/play/label"), "JOUER") << "the menu speaks French at once";
+         }},
         {"settings", "key:Escape", kMainOnly},
         {"settings, music off", kSettings + "/window/languages/save", kMainOnly, {},
          [](PlayedGame& g, int) {
