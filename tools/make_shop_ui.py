@@ -163,7 +163,7 @@ def upgrade_entry(i):
         node("shade", [stretch(8), image(UI + "white.svg", (0.55, 0.6, 0.68, 0.55))]),
         node("lock", [rect((-220, 0), (110, 110)), image(UI + "icon_lock.svg", (0.3, 0.35, 0.45, 1), aspect=True)]),
         # The shop names the upgrade to buy first.
-        node("label", [rect((80, 0), (400, 120)), text(tr("shop.locked", "Penalty room II"), 28, (0.2, 0.25, 0.35, 1), bold=True, align="MiddleLeft")]),
+        node("label", [rect((80, 0), (400, 120)), text(tr("shop.locked", "Penalty room\u00a0II"), 28, (0.2, 0.25, 0.35, 1), bold=True, align="MiddleLeft")]),
     ], active=False)
     return node(f"entry{i}", [rect((0, 0), (640, h), (0.5, 1), pivot=(0.5, 1)), image(UI + "panel.svg")], [
         node("icon_bg", [rect((100, 0), (150, 150), (0, 0.5)), image(UI + "circle.svg", (0.2, 0.3, 0.45, 1))]),

@@ -110,9 +110,10 @@ TEST(MenuLook, ALockedUpgradeNamesTheUpgradeToBuyFirst) {
     PlayedGame g(GameStart{.save = [](SaveGameData& s) { s.player_upgrades->push_back("penalty_1"); }});
     Press(g, kMain + "upgrades_button");
     const std::string content = "Canvas/upgrade_panel/panel/Scroll View/Viewport/Content/";
-    // Entry 2 is the third penalty grade (needs the second); 20, the revival, needs the first auto-brake.
-    EXPECT_EQ(g.TextOf(content + "2/locked/label"), "Locked: first buy Penalty room II.");
-    EXPECT_EQ(g.TextOf(content + "20/locked/label"), "Locked: first buy Auto-brake I.");
+    // Entry 2 is the third penalty grade (needs the second); 20, the revival, needs the first
+    // auto-brake. A grade's numeral never goes to a line of its own.
+    EXPECT_EQ(g.TextOf(content + "2/locked/label"), "Locked: first buy Penalty room\u00a0II.");
+    EXPECT_EQ(g.TextOf(content + "20/locked/label"), "Locked: first buy Auto-brake\u00a0I.");
     for (const char* entry : {"2", "20"}) EXPECT_LE(g.TextLines(content + entry + "/locked/label"), 3) << entry;
 }
 
