@@ -23,7 +23,7 @@ TEST(LevelLook, TheRewardPanelsButtonsStandCentredWithOrWithoutTheNextLevel) {
                                    for (LevelData& l : *s.levelData) l = {3, 0, 20};
                                }});
         g.gm().EndGame();
-        g.Frames(150);
+        g.Frames(180);  // the result comes two seconds after the end, once the panel has woken
         const std::string panel = "Canvas/reward_panel";
         ASSERT_EQ(g.Showing({panel}).size(), 1u);
         const std::vector<std::string> shown =

@@ -113,6 +113,7 @@ test::PressTable LevelTable() {
         // The revive offer.
         {"revive offered", kRevive + "/panel/button_diamonds", {kTop}, {},
          [](PlayedGame& g, int) {
+             g.Frames(30);  // the level goes on a second after the answer
              EXPECT_EQ(g.gm().player_diamonds, 50 - 5);
              EXPECT_EQ(Hud(g).CurrentPenaltyPoints, Hud(g).MaxPenaltyPoints - 10) << "ten points of room again";
          }},
@@ -130,7 +131,7 @@ test::PressTable LevelTable() {
              EXPECT_TRUE(AdService::Instance().IsShowing()) << "the rewarded ad plays";
              g.Frames(60 * 11);
              EXPECT_FALSE(AdService::Instance().IsShowing());
-             g.Frames(90);
+             g.Frames(120);
              EXPECT_EQ(Hud(g).CurrentPenaltyPoints, Hud(g).MaxPenaltyPoints - 10) << "watched to its end: revived";
              EXPECT_EQ(Preferences::Instance().GetInt("revive_ads"), 4);
          }},

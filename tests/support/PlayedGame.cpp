@@ -38,9 +38,8 @@ namespace ct::test {
 namespace {
 
 // Long enough for a pop-up to grow or shrink (a sixth of a second), a card to slide, a scene
-// to load, a level's panels to come up (half a second after it starts) and a revive to take
-// effect (a second after the answer).
-constexpr int kSettleFrames = 90;
+// to load and a level's panels to come up (half a second after it starts).
+constexpr int kSettleFrames = 60;
 // Wheel steps a player may take to bring a list entry into view.
 constexpr int kMostWheelSteps = 80;
 
