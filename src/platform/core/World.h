@@ -120,6 +120,10 @@ public:
     void Watch(GameObject* object);
     void NoteWatchedChange(GameObject* object);
     std::vector<Ref<GameObject>> TakeWatchedChanges();
+    // Whether the player has the game in front of them (the window is shown and focused). The
+    // window's events change it; a change is told to every component (OnApplicationFocus).
+    bool hasFocus() const { return hasFocus_; }
+    void SetFocus(bool focused);
 
     int activeSceneId() const { return activeSceneId_; }
     void SetActiveSceneId(int id) { activeSceneId_ = id; }
@@ -199,6 +203,7 @@ private:
     bool measurePhases_ = false;
     FramePhaseTimes phaseTimes_;
     bool inUpdate_ = false;
+    bool hasFocus_ = true;
     World* previous_ = nullptr;
 };
 
