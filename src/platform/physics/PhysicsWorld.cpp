@@ -160,8 +160,13 @@ struct PhysicsWorld::Impl {
         rec.objectDeg = rec.object ? rec.object->rotationZ() : 0.0f;
         def.position = ToB2(rec.objectPos);
         def.angle = rec.objectDeg * kDeg2Rad;
-        // A body that sleeps after a teleport reports nothing; moving objects never sleep.
-        def.allowSleep = false;
+        // A dynamic body that sleeps after a teleport reports nothing: dynamic bodies never sleep.
+        // A kinematic one (people, moved by their transforms) meets only dynamic bodies, which
+        // are always awake and so keep their contacts up to date: it may rest while it has no
+        // speed of its own, and Box2D then has one island fewer to solve (and to time: it reads
+        // the clock several times an island and step).
+        const bool mayRest = type == b2_kinematicBody;
+        def.allowSleep = mayRest;
         def.awake = true;
         if (rec.rb) {
             def.linearDamping = rec.rb->linearDamping;
@@ -171,7 +176,7 @@ struct PhysicsWorld::Impl {
         }
         def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
         rec.body = box2d.CreateBody(&def);
-        rec.body->SetSleepingAllowed(false);
+        rec.body->SetSleepingAllowed(mayRest);
         rec.bodyPos = rec.body->GetPosition();
         rec.bodyAngle = rec.body->GetAngle();
     }
