@@ -8,10 +8,12 @@
 // Each benchmark runs three times (--benchmark_repetitions=N to change it) and the summary
 // takes the fastest run, the one the rest of a shared machine disturbed least.
 // Measured for every car count: a level frame, and creating a car (the car, its route, and its
-// first frame). After the runs it prints what each car adds to a frame and to its creation
-// (the cost with N cars less the cost with none, over N) and the largest over the smallest of
-// those; and what an idle area adds to a frame. Goals: each car's share flat within 1.2x from
-// 10 to 3000 cars; an idle area at most 0.02 us a frame.
+// first frame); and, for bench/run, the 100-car reference frame (BM_LevelWith100Cars) and what
+// an idle area adds to a frame (BM_IdleAreas, counter us_per_area). After the runs it prints
+// what each car adds to a frame and to its creation (the cost with N cars less the cost with
+// none, over N) and the largest over the smallest of those; and what an idle area adds to a
+// frame. Goals: each car's share flat within 1.2x from 10 to 3000 cars; an idle area at most
+// 0.02 us a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -141,6 +143,33 @@ void BM_LevelFrame(benchmark::State& state) {
                    std::to_string(level.world.objectCount()) + " objects");
 }
 
+// The reference frame of earlier runs: 100 cars, no areas.
+void BM_LevelWith100Cars(benchmark::State& state) {
+    Level level(100, 0);
+    for (auto _ : state) level.world.RunFrame(1.0 / 60);
+    state.SetItemsProcessed(state.iterations());
+}
+
+// What idle areas add to a frame, each (counter us_per_area): frames of an empty level and of
+// one with the areas, timed in turns so that both see the same machine.
+void BM_IdleAreas(benchmark::State& state) {
+    const int areas = static_cast<int>(state.range(0));
+    Level empty(0, 0), full(0, areas);
+    using Clock = std::chrono::steady_clock;
+    double emptyTime = 0, fullTime = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        empty.world.RunFrame(1.0 / 60);
+        const auto t1 = Clock::now();
+        full.world.RunFrame(1.0 / 60);
+        const auto t2 = Clock::now();
+        emptyTime += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        fullTime += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["us_per_area"] = std::max(0.0, (fullTime - emptyTime) / frames / areas);
+}
+
 // One iteration: a batch of cars made on free ground (each car, its route and the start of
 // its components in the next frame), timed without the rest of that frame; the batch goes
 // again before the next iteration, untimed.
@@ -248,6 +277,9 @@ int main(int argc, char** argv) {
             frame(0, a);
             frame(baseCars, a);
         }
+    benchmark::RegisterBenchmark("BM_LevelWith100Cars", BM_LevelWith100Cars)->Unit(benchmark::kMicrosecond);
+    for (int a : areas)
+        if (a > 0) benchmark::RegisterBenchmark("BM_IdleAreas", BM_IdleAreas)->Arg(a)->Unit(benchmark::kMicrosecond);
     for (int n : cars)
         benchmark::RegisterBenchmark("BM_CreateCars", BM_CreateCars)
             ->Arg(n)
