@@ -63,12 +63,21 @@ private:
 
 // ---- reading: a generic tree first, then the record's shape is checked against it ----
 
+struct Field;
+
 struct Value {
     uint8_t tag = kNull;
     int32_t number = 0;
-    std::string text;                                   // String; class name of a Record
-    std::vector<Value> items;                           // List
-    std::vector<std::pair<std::string, Value>> fields;  // Record
+    std::string text;           // String; class name of a Record
+    std::vector<Value> items;   // List
+    std::vector<Field> fields;  // Record
+};
+
+// A record's named value. Its own type rather than a pair: a vector may hold a type that is
+// still incomplete where it is declared, a pair may not (clang with libstdc++ refuses it).
+struct Field {
+    std::string name;
+    Value value;
 };
 
 struct Damaged {
@@ -136,7 +145,7 @@ public:
         for (uint32_t i = 0; i < count; ++i) {
             std::string name = Text();
             uint8_t tag = U8();
-            v.fields.emplace_back(std::move(name), ReadValue(tag, depth + 1));
+            v.fields.push_back({std::move(name), ReadValue(tag, depth + 1)});
         }
     }
 
@@ -148,10 +157,10 @@ private:
 // Finds a field by name; a field named twice is damage (which of the two would be the truth?).
 const Value* FieldOf(const Value& record, std::string_view name) {
     const Value* found = nullptr;
-    for (const auto& [fieldName, value] : record.fields) {
-        if (fieldName != name) continue;
+    for (const Field& field : record.fields) {
+        if (field.name != name) continue;
         if (found) throw Damaged{"field " + std::string(name) + " of " + record.text + " is stored twice"};
-        found = &value;
+        found = &field.value;
     }
     return found;
 }
