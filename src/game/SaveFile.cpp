@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Escape.h"
 #include "platform/storage/AtomicFile.h"
 
 namespace ct {
@@ -262,23 +263,32 @@ bool SaveFile::Write(const std::string& path, const SaveGameData& data) {
 }
 
 SaveFile::ReadResult SaveFile::Read(const std::string& path) {
+    using Outcome = AtomicFile::ReadResult::Outcome;
     ReadResult result;
-    std::optional<std::string> bytes = AtomicFile::Read(path, &result.error);
-    if (!bytes) {
-        result.status = Status::Missing;
+    AtomicFile::ReadResult file = AtomicFile::ReadWhole(path);
+    if (file.outcome != Outcome::Read) {
+        result.status = file.outcome == Outcome::Missing ? Status::Missing : Status::Unreadable;
+        result.error = file.error;
         return result;
     }
-    result.status = Decode(*bytes, result.data, result.error) ? Status::Loaded : Status::Damaged;
+    result.status = Decode(file.bytes, result.data, result.error) ? Status::Loaded : Status::Damaged;
     return result;
 }
 
 std::string DumpSaveFile(const std::string& path, std::ostream& out) {
     SaveFile::ReadResult read = SaveFile::Read(path);
+    const std::string shown = "'" + EscapedForLine(path) + "'";
     switch (read.status) {
-        case SaveFile::Status::Missing: return "cannot read save file '" + path + "': " + read.error;
-        case SaveFile::Status::Damaged: return "'" + path + "' is not a readable save file: " + read.error;
+        case SaveFile::Status::Missing:
+        case SaveFile::Status::Unreadable: return "cannot read save file " + shown + ": " + read.error;
+        case SaveFile::Status::Damaged: return shown + " is not a readable save file: " + EscapedForLine(read.error);
         case SaveFile::Status::Loaded: break;
     }
+    // A save may hold texts that are not UTF-8 (it stores bytes); JSON cannot, so they are
+    // shown with their odd bytes escaped.
+    for (auto* list : {&read.data.player_upgrades, &read.data.player_cars})
+        if (*list)
+            for (std::string& text : **list) text = EscapedUtf8(text);
     out << ToJson(read.data).dump(2) << "\n";
     return {};
 }
