@@ -1,18 +1,22 @@
 #include "app/Program.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "app/AndroidVibration.h"
 #include "app/GameComponents.h"
 #include "game/GameManager.h"
 #include "game/SaveFile.h"
+#include "platform/core/Escape.h"
 #include "platform/core/EventLog.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/CommandLine.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputScript.h"
+#include "platform/engine/OptionPaths.h"
+#include "platform/engine/StopSignal.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Template.h"
@@ -24,15 +28,24 @@
 namespace ct {
 namespace {
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
-    return text;
+// The number of levels of the game manager that --start main:K starts with (its template's
+// TotalLevels; 2, the manager's own, when the template leaves it out).
+int AuthoredLevelCount() {
+    TemplateRef manager = Template::Load("prefabs/GameManager");
+    const Json& components = manager->data().value("components", Json::array());
+    for (const Json& c : components)
+        if (c.is_object() && c.value("type", "") == "GameManager" && c.contains("TotalLevels"))
+            return c["TotalLevels"].get<int>();
+    return GameManager().TotalLevels;
+}
+
+// --start main:K with a level that is not there.
+std::optional<std::string> LevelProblem(const Options& options) {
+    if (options.startScene != "main") return std::nullopt;
+    const int levels = AuthoredLevelCount();
+    if (options.startLevel >= 1 && options.startLevel <= levels) return std::nullopt;
+    return "crosstown: --start main:" + std::to_string(options.startLevel) + ": there are levels 1 to " +
+           std::to_string(levels);
 }
 
 }  // namespace
@@ -41,15 +54,12 @@ std::optional<std::string> StartScene(Engine& engine, const Options& options) {
     World& world = engine.world();
     const std::string& scene = options.startScene;
     if (scene == "menu" || scene == "main") {
+        // The level is checked before the save is read: a bad --start reads nothing.
+        if (auto problem = LevelProblem(options)) return problem;
         GameObject* holder = Instantiate(Template::Load("prefabs/GameManager"));
         auto* gm = holder->GetComponent<GameManager>();
         gm->LoadData();
-        if (scene == "main") {
-            if (options.startLevel < 1 || options.startLevel > gm->TotalLevels)
-                return "crosstown: --start main:" + std::to_string(options.startLevel) + ": there are levels 1 to " +
-                       std::to_string(gm->TotalLevels);
-            gm->CurrentSelectedMap = options.startLevel - 1;
-        }
+        if (scene == "main") gm->CurrentSelectedMap = options.startLevel - 1;
         gm->LoadCars();
         SceneManager::Of(world).LoadSceneNow(scene);
         gm->actualScene = scene;
@@ -61,14 +71,45 @@ std::optional<std::string> StartScene(Engine& engine, const Options& options) {
 
 namespace {
 
-int Run(const Options& options) {
-    DataDirectory& data = DataDirectory::Instance();
-    if (!data.Open(options.dataDir)) {
-        std::fprintf(stderr, "crosstown: cannot use the data directory '%s'\n", DataDirectory::Choose(options.dataDir).c_str());
-        return 1;
+// Everything a bad command line can be found out by, before the run reads or writes anything:
+// the paths, the script, the level of --start main:K. One line, or nothing.
+std::optional<std::string> CheckCommandLine(const Options& options, std::unique_ptr<InputScript>& script) {
+    if (auto problem = OptionPaths::Check(options)) return problem;
+    if (!options.scriptFile.empty()) {
+        std::vector<ScriptAction> actions;
+        if (auto error = InputScript::ParseFile(options.scriptFile, actions))
+            return "crosstown: --script: " + EscapedForLine(*error);
+        script = std::make_unique<InputScript>(std::move(actions));
     }
-    std::string logPath = options.logFile.empty() ? data.Path("log.txt") : options.logFile;
-    if (!Log::OpenFile(logPath)) std::fprintf(stderr, "crosstown: cannot write the log file '%s'\n", logPath.c_str());
+    return LevelProblem(options);
+}
+
+int Run(const Options& options) {
+    RegisterAllComponents();
+    std::unique_ptr<InputScript> script;
+    if (auto problem = CheckCommandLine(options, script)) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return 2;
+    }
+
+    DataDirectory& data = DataDirectory::Instance();
+    std::string why;
+    if (!data.Open(options.dataDir, DataDirectory::SystemEnv, &why)) {
+        std::fprintf(stderr, "crosstown: %s\n", why.c_str());
+        return options.dataDir.empty() ? 1 : 2;
+    }
+    if (!options.logFile.empty()) {
+        if (!Log::OpenFile(options.logFile)) {
+            std::fprintf(stderr, "crosstown: --log: cannot write '%s'\n", EscapedForLine(options.logFile).c_str());
+            return 2;
+        }
+    } else if (!Log::OpenFile(data.Path("log.txt"))) {
+        std::fprintf(stderr, "crosstown: cannot write the log file '%s'\n", data.Path("log.txt").c_str());
+    }
+    if (!options.eventsFile.empty() && !EventLog::Open(options.eventsFile)) {
+        std::fprintf(stderr, "crosstown: --events: cannot write '%s'\n", EscapedForLine(options.eventsFile).c_str());
+        return 2;
+    }
     Random::Seed(options.seed ? *options.seed : Random::SeedFromClock());
     Preferences::Instance().SetDirectory(data.Root());
     Preferences::Instance().Load();
@@ -80,33 +121,7 @@ int Run(const Options& options) {
         UrlOpener::SetRecording(true);
     }
 
-    if (!options.eventsFile.empty() && !EventLog::Open(options.eventsFile)) {
-        std::fprintf(stderr, "crosstown: --events: cannot write '%s'\n", options.eventsFile.c_str());
-        return 2;
-    }
-    std::unique_ptr<InputScript> script;
-    if (!options.scriptFile.empty()) {
-        std::optional<std::string> text = ReadFile(options.scriptFile);
-        if (!text) {
-            std::fprintf(stderr, "crosstown: --script: cannot read '%s'\n", options.scriptFile.c_str());
-            return 2;
-        }
-        std::vector<ScriptAction> actions;
-        if (auto error = InputScript::Parse(*text, options.scriptFile, actions)) {
-            std::fprintf(stderr, "crosstown: --script: %s\n", error->c_str());
-            return 2;
-        }
-        script = std::make_unique<InputScript>(std::move(actions));
-    }
-
-    RegisterAllComponents();
     AndroidVibration::Initialise();
-    if (!options.dumpSaveFile.empty()) {
-        std::string problem = DumpSaveFile(options.dumpSaveFile, std::cout);
-        if (problem.empty()) return 0;
-        std::fprintf(stderr, "crosstown: --dump-save: %s\n", problem.c_str());
-        return 1;
-    }
     EngineOptions engineOptions;
     engineOptions.headless = options.headless;
     int status = 0;
@@ -118,17 +133,21 @@ int Run(const Options& options) {
             [](const std::string& name) { EventLog::Emit("scene", {{"name", name}}); });
         try {
             if (auto problem = StartScene(engine, options)) {
-                std::fprintf(stderr, "%s\n", problem->c_str());
+                Log::Write(*problem);
                 status = 2;
             } else {
                 engine.Run(options.runFor);
             }
         } catch (const DataError& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            Log::Write(e.what());
+            Log::Write(e.what());  // stderr and log.txt, once
+            status = 1;
+        } catch (const std::exception& e) {
+            // Whatever went wrong, the player keeps what a normal exit keeps.
+            Log::Write("crosstown: stopped by an internal error: " + EscapedForLine(e.what()));
             status = 1;
         }
     }
+    if (int signal = StopSignal::Received()) LogLine("Run ended: stopped by ", strsignal(signal));
     // Unflushed preference writes reach the disk at a clean exit.
     Preferences::Instance().Save();
     EventLog::Close();
@@ -153,7 +172,37 @@ int RunProgram(int argc, char** argv) {
         std::cout << CommandLine::VersionText();
         return 0;
     }
-    return Run(*options);
+    if (!options->dumpSaveFile.empty()) {
+        // A tool's question about one file: nothing else is read or written.
+        std::string problem = DumpSaveFile(options->dumpSaveFile, std::cout);
+        if (problem.empty()) return 0;
+        std::fprintf(stderr, "crosstown: --dump-save: %s\n", problem.c_str());
+        return 1;
+    }
+    StopSignal::Install();
+    int status = 1;
+    try {
+        status = Run(*options);
+    } catch (...) {
+        // Outside the main loop (start-up, the data checks of --start): one line, and what
+        // can be saved is saved.
+        std::string line = "crosstown: stopped by an internal error";
+        try {
+            throw;
+        } catch (const DataError& e) {
+            line = e.what();
+        } catch (const std::exception& e) {
+            line += ": " + EscapedForLine(e.what());
+        } catch (...) {
+        }
+        std::fprintf(stderr, "%s\n", line.c_str());
+        Preferences::Instance().Save();
+        EventLog::Close();
+        Log::CloseFile();
+        status = 1;
+    }
+    StopSignal::EndBySameSignal();
+    return status;
 }
 
 }  // namespace ct

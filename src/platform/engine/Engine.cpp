@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/AdOverlay.h"
 #include "platform/engine/InputScript.h"
+#include "platform/engine/StopSignal.h"
 #include "platform/engine/UiLayer.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -78,7 +79,9 @@ void Engine::AddScreenshot(double gameTime, std::string file) {
     if (render_) render_->AddScreenshot(gameTime, std::move(file));
 }
 
-bool Engine::quitRequested() const { return quit_ || (render_ && render_->quitRequested()); }
+bool Engine::quitRequested() const {
+    return quit_ || StopSignal::Received() != 0 || (render_ && render_->quitRequested());
+}
 
 void Engine::Frame() {
     double dt = 1.0 / 60.0;

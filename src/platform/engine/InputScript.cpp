@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -114,11 +115,14 @@ std::optional<std::string> InputScript::Parse(const std::string& text, const std
 }
 
 std::optional<std::string> InputScript::ParseFile(const std::string& path, std::vector<ScriptAction>& out) {
+    // A folder opens as a stream that reads nothing: it would pass for an empty script.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return path + ": cannot read the script (not a file)";
     std::ifstream in(path, std::ios::binary);
     if (!in) return path + ": cannot read the script";
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, out);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return path + ": cannot read the script";
+    return Parse(text, path, out);
 }
 
 InputScript::InputScript(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}

@@ -134,7 +134,9 @@ TEST(InputScript, ParseErrorsNameTheFileAndLine) {
         EXPECT_EQ(*error, c.message) << c.text;
     }
     std::vector<ScriptAction> actions;
-    EXPECT_EQ(InputScript::ParseFile("/nonexistent/run.txt", actions), "/nonexistent/run.txt: cannot read the script");
+    EXPECT_EQ(InputScript::ParseFile("/nonexistent/run.txt", actions), "/nonexistent/run.txt: cannot read the script (not a file)");
+    // A folder opens as a stream that reads nothing; it is no empty script.
+    EXPECT_EQ(InputScript::ParseFile("/tmp", actions), "/tmp: cannot read the script (not a file)");
 }
 
 TEST(InputScript, ScreenTapsUseReferencePixelsAndClicksOnMissingObjectsAreLogged) {
