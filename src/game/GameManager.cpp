@@ -21,18 +21,42 @@
 
 namespace ct {
 
+namespace {
+
+// The level tables are read by level index without further checks (the HUD, the car
+// controller, the level end), so each must hold an entry for every level.
+void CheckLevelTables(const GameManager& gm, const FieldReader& r) {
+    const auto levels = static_cast<size_t>(gm.TotalLevels);
+    const std::pair<const char*, size_t> tables[] = {
+        {"starsNeededToPlayLevel", gm.starsNeededToPlayLevel.size()},
+        {"carsNeededToPassFor3Stars", gm.carsNeededToPassFor3Stars.size()},
+        {"maxCarTime", gm.maxCarTime.size()},
+    };
+    for (const auto& [name, size] : tables)
+        if (size < levels)
+            r.Child(name).Fail("has " + std::to_string(size) + " entries for " + std::to_string(levels) +
+                               " levels (TotalLevels)");
+    if (gm.CurrentSelectedMap >= gm.TotalLevels)
+        r.Child("CurrentSelectedMap").Fail("names level index " + std::to_string(gm.CurrentSelectedMap) + " of " +
+                                           std::to_string(levels) + " levels (TotalLevels)");
+}
+
+}  // namespace
+
 void GameManager::Register() {
+    // Three-star counts and the penalty limit divide the coins of a level: never 0.
     ComponentRegistry::Instance()
         .Add<GameManager>("GameManager")
-        .Field("TotalLevels", &GameManager::TotalLevels)
-        .Field("starsNeededToPlayLevel", &GameManager::starsNeededToPlayLevel)
-        .Field("maxPenaltyPoints", &GameManager::maxPenaltyPoints)
-        .Field("carsNeededToPassFor3Stars", &GameManager::carsNeededToPassFor3Stars)
-        .Field("maxCarTime", &GameManager::maxCarTime)
+        .Field("TotalLevels", &GameManager::TotalLevels, Limits{1, kMostLevels})
+        .Field("starsNeededToPlayLevel", &GameManager::starsNeededToPlayLevel, Limits{0, 3 * kMostLevels})
+        .Field("maxPenaltyPoints", &GameManager::maxPenaltyPoints, Limits{1, kLargestAuthoredNumber})
+        .Field("carsNeededToPassFor3Stars", &GameManager::carsNeededToPassFor3Stars, Limits{1, kLargestAuthoredNumber})
+        .Field("maxCarTime", &GameManager::maxCarTime, Limits{0, kLargestAuthoredNumber})
         .Field("CarAutoBreakBrain", &GameManager::CarAutoBreakBrain)
         .Field("RevivalHeart", &GameManager::RevivalHeart)
         .Field("bonus_money_prefab", &GameManager::bonus_money_prefab)
-        .Field("CurrentSelectedMap", &GameManager::CurrentSelectedMap);
+        .Field("CurrentSelectedMap", &GameManager::CurrentSelectedMap, Limits{0, kMostLevels - 1})
+        .Check(CheckLevelTables);
 }
 
 // ---------------------------------------------------------------------------------------------

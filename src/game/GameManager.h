@@ -20,6 +20,8 @@ class IngameInterface;
 class GameManager : public Component {
 public:
     static constexpr const char* kObjectName = "GameManager";
+    // More levels than this is a slip in the data (the level scene holds a map for each).
+    static constexpr int kMostLevels = 1000;
 
     // Registers the component and its authored fields.
     static void Register();

@@ -54,6 +54,7 @@ TemplateRef Template::Load(const std::string& assetPath) {
     if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
     std::string relative = assetPath + ".json";
     std::string file = Assets::DisplayName(relative);
+    if (!Assets::IsInside(relative)) throw DataError(file, "", "a template name must stay inside the assets folder");
     std::optional<std::string> text = Assets::ReadText(relative);
     if (!text) throw DataError(file, "", "no such template");
     auto t = std::make_shared<Template>(StemOf(assetPath), assetPath, file, ParseJsonText(*text, file));

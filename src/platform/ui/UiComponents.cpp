@@ -58,7 +58,7 @@ void RegisterUiComponents() {
         .Field("preserveAspect", &Image::preserveAspect);
     reg.Add<Text>("Text")
         .Field("text", &Text::text)
-        .Field("fontSize", &Text::fontSize)
+        .Field("fontSize", &Text::fontSize, Limits{0, 1000})  // glyphs are rendered at this size
         .Field<Color>("color", &Text::color)
         .Field("bold", &Text::bold)
         .Field("wrap", &Text::wrap)
