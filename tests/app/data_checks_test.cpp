@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/scene/DataError.h"
@@ -40,6 +41,7 @@ std::string LoadError(World& world, const std::string& file) {
 const char* kMapTail = R"(, "children": [{"name": "Waypoints", "children": [{"name": "A"}, {"name": "B"}]}, {"name": "Edges"}]})";
 
 TEST(DataChecks, WhatTheGameReliesOnIsCheckedWhenTheDataIsLoaded) {
+    Log::SetEchoToStderr(false);
     const std::string map = std::string(R"({"components": [{"type": "Traffic", "paths": ["A,B,AUT,0", )");
     const std::string maps[] = {
         map + R"("A,C,AUT,0"]}])" + kMapTail,
@@ -94,6 +96,8 @@ TEST(DataChecks, WhatTheGameReliesOnIsCheckedWhenTheDataIsLoaded) {
          "assets/prefabs/r3.json: components[0].roads[0].lanes: expected a number from 1 to 16, got 100000"},
         {"prefabs/t1.json", R"({"components": [{"type": "Text", "fontSize": 90000}]})",
          "assets/prefabs/t1.json: components[0].fontSize: expected a number from 0 to 1000, got 90000"},
+        // A number no double holds (the JSON reader refused it with an exception of its own).
+        {"prefabs/n1.json", "[80e3939]", "assets/prefabs/n1.json: invalid JSON: number overflow parsing '80e3939'"},
         // A name with a line break stays on one line.
         {"prefabs/k1.json", "{\"odd\\nkey\": 1}", "assets/prefabs/k1.json: odd\\nkey: unknown key 'odd\\nkey'"},
     };
@@ -109,12 +113,14 @@ TEST(DataChecks, WhatTheGameReliesOnIsCheckedWhenTheDataIsLoaded) {
 }
 
 TEST(DataChecks, TheShippedAssetsPassTheirOwnChecks) {
+    Log::SetEchoToStderr(false);
     World world;
     for (const char* scene : {"splash", "gameload", "menu", "main"}) EXPECT_NO_THROW(SceneManager::Of(world).LoadSceneNow(scene)) << scene;
     EXPECT_FALSE(Template::LoadAll("NewCars").empty());
 }
 
 TEST(DataChecks, NamesFromDataResolveInsideTheAssetsFolderOnly) {
+    Log::SetEchoToStderr(false);
     // A real template, scene and sprite sit just outside the assets folder; data must not
     // reach them, by a relative climb or by an absolute path.
     test::TempAssets assets;

@@ -46,6 +46,11 @@ Json ParseJsonText(const std::string& text, const std::string& file) {
         size_t cut = what.find("syntax error");
         throw DataError(file, "", "invalid JSON at line " + std::to_string(line) + ", column " +
                                       std::to_string(column) + (cut == std::string::npos ? "" : ": " + what.substr(cut)));
+    } catch (const Json::exception& e) {
+        // A number too large for a double (1e400) is refused as an out-of-range error.
+        std::string what = e.what();
+        const size_t cut = what.find("] ");
+        throw DataError(file, "", "invalid JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2)));
     }
 }
 
