@@ -284,13 +284,15 @@ std::string DumpSaveFile(const std::string& path, std::ostream& out) {
         case SaveFile::Status::Damaged: return shown + " is not a readable save file: " + EscapedForLine(read.error);
         case SaveFile::Status::Loaded: break;
     }
-    // A save may hold texts that are not UTF-8 (it stores bytes); JSON cannot, so they are
-    // shown with their odd bytes escaped.
-    for (auto* list : {&read.data.player_upgrades, &read.data.player_cars})
+    out << SaveRecordText(std::move(read.data)) << "\n";
+    return {};
+}
+
+std::string SaveRecordText(SaveGameData data) {
+    for (auto* list : {&data.player_upgrades, &data.player_cars})
         if (*list)
             for (std::string& text : **list) text = EscapedUtf8(text);
-    out << ToJson(read.data).dump(2) << "\n";
-    return {};
+    return ToJson(data).dump(2);
 }
 
 }  // namespace ct

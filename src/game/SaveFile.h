@@ -46,9 +46,12 @@ public:
     static ReadResult Read(const std::string& path);
 };
 
-// `crosstown --dump-save FILE`: prints the record of a save file as JSON; texts that are not
-// UTF-8 are printed with their odd bytes as \xNN. Returns an empty string when it printed,
-// else a one-line reason naming the file (nothing is printed then).
+// `crosstown --dump-save FILE`: prints the record of a save file as JSON (SaveRecordText).
+// Returns an empty string when it printed, else a one-line reason naming the file (nothing is
+// printed then).
 std::string DumpSaveFile(const std::string& path, std::ostream& out);
+// The record as indented JSON; texts that are not UTF-8 (a save stores bytes, JSON cannot) are
+// shown with their odd bytes as \xNN.
+std::string SaveRecordText(SaveGameData data);
 
 }  // namespace ct

@@ -99,7 +99,7 @@ TEST(Program, EachBadCommandLineIsOneLineExitTwoAndTouchesNothing) {
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
         EXPECT_FALSE(std::filesystem::exists(never)) << c.args;
     }
-    for (const std::string dataDir : {dir + "/file", dir + "/file/sub"}) {
+    for (const std::string& dataDir : {dir + "/file", dir + "/file/sub"}) {
         RunResult r = RunCrosstown("--headless --run-for 1 --data-dir " + dataDir);
         EXPECT_EQ(r.status, 2) << dataDir;
         EXPECT_EQ(LineCount(r.output), 1) << r.output;
