@@ -7,13 +7,14 @@ those of tools/make_rule_maps.py.
 map_06: people walk the pavements of a crossroads and cross the four arms on zebra crossings.
 map_07: the same people at a crossroads with traffic lights: they wait at the zebras while the
         cars have green and cross on the cars' red.
-map_08: the crossroads of level 1 with a railway across the east arm; a train every 10-15 s.
+map_08: the crossroads of level 1 with a railway across the east arm; a train every 10-15 s
+        (tools/mapkit.py's railway: track, train, flashing signals and stop lines).
 """
 import json
 import os
 
 import make_rule_maps
-from mapkit import APPROACH, EDGE_X, EDGE_Y, L, ROAD_W, Map, area, crossroads, sprite  # noqa: F401
+from mapkit import APPROACH, EDGE_X, EDGE_Y, L, ROAD_W, Map, area, crossroads, railway, sprite  # noqa: F401
 
 PAVE = 0.56        # the middle of the pavement beside a road, from the road's middle line
 ZEBRA = 1.25       # the zebra crossings, from the junction centre
@@ -36,6 +37,9 @@ TOWN = [("building_3", 1.75, 2.3, 0), ("tree_2", 2.7, 1.2, 0), ("house_1", 1.6, 
 # --- people -----------------------------------------------------------------------------------
 
 PED = "sprites/map/ped_"
+# The person's picture: 40 pixels at 256 per unit, drawn 2.6 times as large (0.41 units, the
+# figure inside it about a car's width) so that a person reads at a glance on a phone.
+PERSON_SCALE = 2.6
 
 
 def pedestrian_template():
@@ -47,7 +51,7 @@ def pedestrian_template():
                        # Moved by its transform; a body of its own lets the waiting areas see it.
                        {"type": "Rigidbody", "bodyType": "Kinematic"}],
         "children": [
-            {"name": "sprite", "scale": [1.6, 1.6], "components": [
+            {"name": "sprite", "scale": [PERSON_SCALE, PERSON_SCALE], "components": [
                 {"type": "SpriteRenderer", "sprite": f"{PED}idle_down.svg", "sortingOrder": 4},
                 {"type": "PedestrianAnimation", "left": frames["left"], "right": frames["right"],
                  "top": frames["up"], "bot": frames["down"],
@@ -131,7 +135,9 @@ def map_06():
 
 # --- people at traffic lights ---------------------------------------------------------------
 
-LIT_ZEBRA = 1.0    # map_07's zebras: just before the lights (0.72) and the stop lines (0.6)
+LIT_ZEBRA = 1.0    # map_07's zebras, from the junction centre
+LIT_STOP = LIT_ZEBRA + 0.21 + 0.05   # its stop lines and lights: before the zebras, so that a car
+                                     # waiting at the line leaves the zebra free
 KERB = 0.7         # map_07's walking network keeps to the outer side of the pavement (0.4 to 0.72),
                    # so that a person who arrives at a kerb on green and takes up to a second to be
                    # held (two half-second checks) still stops on the pavement.
@@ -149,8 +155,9 @@ def synced_lights(m):
     green time, yellow for the controller's wait, red for the other group's green time, yellow
     again while the other group turns yellow, then green when the controller gives it green. Both
     write the same colour at the same moments, except the last three seconds of red, which the
-    light shows as yellow (everyone gets ready). Red-light areas as on map_02."""
-    make_rule_maps.traffic_lights(m, LIT_GROUPS, green_time=LIT_GREEN, yellow_time=LIT_YELLOW)
+    light shows as yellow (everyone gets ready). Stop lines and lights before the zebras; the
+    red-light areas run from the lines to the junction."""
+    make_rule_maps.traffic_lights(m, LIT_GROUPS, green_time=LIT_GREEN, yellow_time=LIT_YELLOW, stop=LIT_STOP)
     wait = LIT_YELLOW + 1
     for light in m.extra[-1]["children"]:
         group = LIT_GROUPS[light["name"][len("light_"):]]
@@ -218,43 +225,13 @@ def map_07():
 
 # --- trains -----------------------------------------------------------------------------------
 
-def railway(m):
-    # The track: tiles of 0.5 units down the whole map, above the road.
-    for i in range(-13, 14):
-        m.decor.append(sprite(f"rail_{i + 13}", RAIL_X, i * 0.5, "sprites/map/rail_track.svg", 1))
-    warning = {"name": "railway_warning", "position": [RAIL_X - 0.6, 0.75], "active": False,
-               "components": [
-                   {"type": "SpriteRenderer", "sprite": "sprites/map/railway_warning.svg", "sortingOrder": 7},
-                   # Shown by the train at the start of every run; hides itself once it has passed.
-                   {"type": "Animation", "clips": [{"name": "warn", "length": 8.0, "loop": False, "tracks": [
-                       {"target": ".", "property": "scale", "keys": [[0, 0.5, 0.5, 1], [0.25, 0.6, 0.6, 1],
-                                                                     [0.5, 0.5, 0.5, 1]]},
-                       {"target": ".", "property": "active", "keys": [[0, 1], [8.0, 0]]}]}]}]}
-    box = {"type": "BoxCollider", "size": [0.32, 1.5]}
-    train = {"name": "train", "position": [RAIL_X, -8],
-             "components": [{"type": "Rigidbody", "mass": 200, "bodyType": "Dynamic"},
-                            {"type": "Train", "initialPosition": [RAIL_X, -8], "direction": "DOWN-TOP",
-                             "final_x": 9, "min_cooldown": 10, "max_cooldown": 15, "optimalSpeed": 0.5,
-                             "speed": 0.5, "warning": "railway_warning"}],
-             "children": [
-                 {"name": "locomotive", "tag": "Train", "layer": "Train", "position": [0, 0],
-                  "components": [{"type": "SpriteRenderer", "sprite": "sprites/map/train.svg", "sortingOrder": 8},
-                                 box]},
-                 {"name": "wagon_1", "tag": "Train", "layer": "Train", "position": [0, -1.55],
-                  "components": [{"type": "SpriteRenderer", "sprite": "sprites/map/train_wagon.svg",
-                                  "sortingOrder": 8}, box]},
-                 {"name": "wagon_2", "tag": "Train", "layer": "Train", "position": [0, -3.05],
-                  "components": [{"type": "SpriteRenderer", "sprite": "sprites/map/train_wagon.svg",
-                                  "sortingOrder": 8}, box]}]}
-    m.extra += [warning, train]
-
-
 def map_08():
     # Trains alone: the crossroads of level 1 and a railway across its east arm.
     m = Map("map_08", "make_actor_maps.py")
     crossroads(m, turns_right=True)
-    decorate(m, [t for t in TOWN if not (1.4 < t[1] < 2.6)])
-    railway(m)
+    # Nothing on the track, nor over the signals beside it.
+    decorate(m, [t for t in TOWN if not (1.4 < t[1] < 2.6) and not (t[1] > 2.2 and abs(t[2]) < 1.6)])
+    railway(m, RAIL_X)
     return m.build({"rateRangeMin": 3.5, "rateRangeMax": 6.5})
 
 

@@ -12,66 +12,9 @@ the file exists. Run from the repository root.
 import json
 import os
 
-from mapkit import APPROACH, EDGE_X, EDGE_Y, L, ROAD_W, Map, area, crossroads, decorate_city, sprite  # noqa: F401
-
-STOP = 0.6       # stop line, from the junction centre (the approach point)
-
-LIGHT_SPRITES = [f"sprites/map/traffic_light_{c}.svg" for c in ("green", "yellow", "red")]
-# The own cycle of a light that a controller drives: long enough never to run out in a level,
-# so the controller alone decides the colour.
-LONG = 100000
-
-# Per heading: unit vector of travel, and the unit vector to the driver's right.
-HEADINGS = {"E": ((1, 0), (0, -1)), "W": ((-1, 0), (0, 1)), "N": ((0, 1), (1, 0)), "S": ((0, -1), (-1, 0))}
-
-
-def lane_point(h, dist, cy=0.0, side=0.0):
-    """A point `dist` before the junction centre on heading h's lane, moved `side` to the right."""
-    (fx, fy), (rx, ry) = HEADINGS[h]
-    x = -fx * dist + rx * (L + side)
-    y = cy - fy * dist + ry * (L + side)
-    return x, y
-
-
-def area_box(h, near, far, width=0.36):
-    """Width and height of a box along heading h's lane from `near` to `far` before the centre."""
-    length = far - near
-    return (length, width) if h in "EW" else (width, length)
-
-
-def kerb_point(h, dist, cy=0.0):
-    """Beside the road on the driver's right, `dist` before the junction centre."""
-    return lane_point(h, dist, cy, side=L + 0.32)
-
-
-def traffic_lights(m, groups, green_time, cy=0.0, yellow_time=2, first=0):
-    """A light at the stop line of every approach, each with its red-light area, and one
-    controller; `groups` maps a heading to its group."""
-    lights = {"name": "traffic_lights", "children": []}
-    names, group_of = [], []
-    for h, group in groups.items():
-        lx, ly = kerb_point(h, STOP + 0.12, cy)
-        # The area covers the lane from the stop line to the junction's edge: a car that leaves
-        # it on red has crossed the line on red.
-        ax, ay = lane_point(h, (STOP + ROAD_W / 2) / 2, cy)
-        w, hh = area_box(h, ROAD_W / 2, STOP)
-        trig = area("redlight_area", ax - lx, ay - ly, w, hh, [{"type": "RedlightTrigger"}])
-        light = {"name": f"light_{h}", "position": [round(lx, 3), round(ly, 3)],
-                 "components": [{"type": "SpriteRenderer", "sprite": LIGHT_SPRITES[2], "sortingOrder": 6},
-                                {"type": "TrafficLight", "states": LIGHT_SPRITES, "times": [LONG, 2, LONG],
-                                 "initialColor": 2, "color": 2}],
-                 "children": [trig]}
-        lights["children"].append(light)
-        names.append(f"traffic_lights/light_{h}")
-        group_of.append(group)
-    lights["components"] = [{"type": "TrafficLightSystem", "traffic_lights": names, "tlight_group": group_of,
-                             "green_time": green_time, "yellow_time": yellow_time, "first_green_group": first}]
-    m.extra.append(lights)
-
-
-def sign(m, name, h, dist, what, cy=0.0):
-    x, y = kerb_point(h, dist, cy)
-    m.decor.append(sprite(name, x, y, f"sprites/map/{what}.svg", 5, scale=0.62))
+from mapkit import (APPROACH, BOOST, BOOST_RANGE, EDGE_X, EDGE_Y, L, LIGHT_SPRITES, LONG, ROAD_W,  # noqa: F401
+                    STOP, Map, area, area_box, crossroads, decorate_city, kerb_point, lane_point, sign,
+                    speed_zone, sprite, stop_signs, traffic_lights)
 
 
 def tutorial(m, level):
@@ -95,15 +38,7 @@ def map_03():
     m = Map("map_03", "make_rule_maps.py")
     crossroads(m, turns_right=True)
     decorate_city(m, 2)
-    stops = {"name": "stop_signs", "children": []}
-    for h in "NS":
-        # Long enough for a car to brake to a stand inside after the player's tap.
-        near, far = STOP, STOP + 0.9
-        x, y = lane_point(h, (near + far) / 2)
-        w, hh = area_box(h, near, far)
-        stops["children"].append(area(f"stop_area_{h}", x, y, w, hh, [{"type": "StopSignTrigger"}]))
-        sign(m, f"stop_sign_{h}", h, STOP + 0.25, "stop_sign")
-    m.extra.append(stops)
+    stop_signs(m, "NS")
     tutorial(m, 3)
     return m.build({"rateRangeMin": 3.0, "rateRangeMax": 5.8})
 
@@ -139,19 +74,11 @@ def map_05():
         m.decor.append(sprite(f"straight_{what}_{i}", x, y, f"sprites/map/{what}.svg",
                               -2 if what.startswith(("building", "house")) else -1))
     traffic_lights(m, {"E": 0, "W": 0, "N": 1, "S": 1}, green_time=[7, 9], cy=cy)
-    zones = {"name": "speed_zones", "children": []}
     # Northbound cars draw a random boost at the bottom of the straight ...
-    x, y = lane_point("N", cy - (-4.6), cy)
-    zones["children"].append(area("boost_N", x, y, 0.36, 0.3, [{"type": "RandomSpeedBoost"}]))
-    # ... southbound cars get a fixed one once they leave the junction ...
-    x, y = lane_point("S", -(APPROACH + 0.5), cy)
-    zones["children"].append(area("bonus_S", x, y, 0.36, 0.3, [{"type": "CarSpeedBonus", "bonusSpeed": 0.2}]))
-    # ... and every car calms down again after the junction or before leaving the straight.
-    x, y = lane_point("N", -(APPROACH + 0.5), cy)
-    zones["children"].append(area("calm_N", x, y, 0.36, 0.3, [{"type": "CarSpeedBonus", "bonusSpeed": 0}]))
-    for h, (x, y) in {"E": lane_point("E", -(APPROACH + 0.5), cy), "W": lane_point("W", -(APPROACH + 0.5), cy)}.items():
-        zones["children"].append(area(f"calm_{h}", x, y, 0.3, 0.36, [{"type": "CarSpeedBonus", "bonusSpeed": 0}]))
-    m.extra.append(zones)
+    speed_zone(m, "boost_N", "N", cy + 4.4, cy, boost=BOOST_RANGE)
+    # ... and southbound cars get a fixed one once they leave the junction. A boost lasts until
+    # the car leaves the map.
+    speed_zone(m, "bonus_S", "S", -(APPROACH + 0.6), cy, bonus=BOOST)
     return m.build({"rateRangeMin": 2.8, "rateRangeMax": 5.2})
 
 

@@ -49,6 +49,7 @@
 #include "rules/StopSignTrigger.h"
 #include "rules/TrafficLight.h"
 #include "rules/TrafficLightSystem.h"
+#include "traffic/BoostTrail.h"
 #include "traffic/CarAutoBreak.h"
 #include "traffic/CarAutoBreakTrigger.h"
 #include "traffic/CarColor.h"
@@ -97,6 +98,7 @@ void RegisterAllComponents() {
     RoadSurface::Register();
     Rotate::Register();
     ShadowPosition::Register();
+    BoostTrail::Register();
     SpawnCars::Register();
     Traffic::Register();
     TurnCarsSignals::Register();

@@ -6,6 +6,7 @@
 
 #include "app/AndroidVibration.h"
 #include "app/GameComponents.h"
+#include "app/GameLanguage.h"
 #include "game/GameManager.h"
 #include "game/SaveFile.h"
 #include "platform/core/Escape.h"
@@ -132,6 +133,7 @@ int Run(const Options& options) {
         SceneManager::Of(engine.world()).AddSceneActivatedListener(
             [](const std::string& name) { EventLog::Emit("scene", {{"name", name}}); });
         try {
+            GameLanguage::ApplySetting();
             if (auto problem = StartScene(engine, options)) {
                 Log::Write(*problem);
                 status = 2;

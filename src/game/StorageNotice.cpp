@@ -4,6 +4,7 @@
 #include "platform/core/GameTime.h"
 #include "platform/core/World.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIGraphic.h"
 
 namespace ct {
@@ -15,22 +16,17 @@ void StorageNotice::Register() {
     ComponentRegistry::Instance()
         .Add<StorageNotice>("StorageNotice")
         .Field("banner", &StorageNotice::banner)
-        .Field("message", &StorageNotice::message);
+        .Field("message", &StorageNotice::message)
+        .Field("more", &StorageNotice::more);
 }
 
-std::string StorageNotice::MessageFor(GameManager::SaveProblem save, Preferences::LoadProblem prefs) {
-    std::string text;
-    if (save == GameManager::SaveProblem::KeptAside)
-        text = "Your saved progress was damaged. It has been kept aside and a new game begins.";
-    else if (save == GameManager::SaveProblem::Unreadable)
-        text = "Your saved progress could not be read. You can play, but progress is not saved.";
-    const char* settings = nullptr;
-    if (prefs == Preferences::LoadProblem::KeptAside)
-        settings = "Your settings were damaged and have been reset.";
-    else if (prefs == Preferences::LoadProblem::Unreadable)
-        settings = "Your settings could not be read. Changes are not kept.";
-    if (settings) text += (text.empty() ? "" : " ") + std::string(settings);
-    return text;
+std::vector<std::string> StorageNotice::MessagesFor(GameManager::SaveProblem save, Preferences::LoadProblem prefs) {
+    std::vector<std::string> keys;
+    if (save == GameManager::SaveProblem::KeptAside) keys.push_back("notice.save_kept_aside");
+    if (save == GameManager::SaveProblem::Unreadable) keys.push_back("notice.save_unreadable");
+    if (prefs == Preferences::LoadProblem::KeptAside) keys.push_back("notice.settings_reset");
+    if (prefs == Preferences::LoadProblem::Unreadable) keys.push_back("notice.settings_unreadable");
+    return keys;
 }
 
 void StorageNotice::Start() {
@@ -40,13 +36,21 @@ void StorageNotice::Start() {
     const GameManager* gm = holder ? holder->GetComponent<GameManager>() : nullptr;
     if (!gm)
         if (const GameObject* o = Find(GameManager::kObjectName)) gm = o->GetComponent<GameManager>();
-    const std::string text =
-        MessageFor(gm ? gm->saveProblem : GameManager::SaveProblem::None, Preferences::Instance().loadProblem());
-    if (text.empty()) return;
-    if (message) message->SetText(text);
-    if (banner) banner->SetActive(true);
+    const std::vector<std::string> keys =
+        MessagesFor(gm ? gm->saveProblem : GameManager::SaveProblem::None, Preferences::Instance().loadProblem());
+    if (keys.empty() || !banner || !message) return;
+    // Two messages share the banner as authored, the save's on top; one fills a lower banner.
+    message->SetKey(keys[0]);
+    if (keys.size() > 1 && more) {
+        more->SetKey(keys[1]);
+        more->gameObject().SetActive(true);
+    } else {
+        if (auto* box = banner->GetComponent<RectTransform>()) box->sizeDelta.y = kOneMessageHeight;
+        if (auto* first = message->GetComponent<RectTransform>()) first->anchorMin.y = 0;
+    }
+    banner->SetActive(true);
     shownAt_ = Time::unscaledTime();
-    EventLog::Emit("notice", {{"text", text}});
+    EventLog::Emit("notice", {{"texts", keys}});
 }
 
 void StorageNotice::Update() {

@@ -4,6 +4,7 @@
 // starts afresh, or a file could not be read at all and nothing is saved over it. It sits on a
 // canvas under the game manager, so the message stays up across the first scene change.
 #include <string>
+#include <vector>
 
 #include "game/GameManager.h"
 #include "platform/core/Component.h"
@@ -17,17 +18,19 @@ class Text;
 class StorageNotice : public Component {
 public:
     static constexpr float kShowSeconds = 10;  // real time: the message stays up while paused
+    static constexpr float kOneMessageHeight = 150;  // canvas units; two messages: as authored
 
     static void Register();
 
     Ref<GameObject> banner;  // shown with the message; authored inactive
-    Ref<Text> message;
+    Ref<Text> message;       // the first (or only) message
+    Ref<Text> more;          // the second, below it; authored inactive
 
     void Start() override;
     void Update() override;
 
-    // The words for what went wrong; empty when nothing did.
-    static std::string MessageFor(GameManager::SaveProblem save, Preferences::LoadProblem prefs);
+    // The catalogue entries of what went wrong, the save's first; none when nothing did.
+    static std::vector<std::string> MessagesFor(GameManager::SaveProblem save, Preferences::LoadProblem prefs);
 
 private:
     float shownAt_ = -1;

@@ -114,8 +114,8 @@ TEST_F(StartupTest, ADamagedSaveIsToldOnceOnScreenAcrossTheFirstSceneChange) {
     RunSeconds(0.1);
     GameObject* banner = world.Find("GameManager/StorageNotice/banner");
     ASSERT_NE(banner, nullptr) << "shown in the loading scene";
-    EXPECT_EQ(banner->FindChild("message")->GetComponent<Text>()->text,
-              "Your saved progress was damaged. It has been kept aside and a new game begins.");
+    EXPECT_EQ(banner->FindChild("message")->GetComponent<Text>()->key, "notice.save_kept_aside");
+    EXPECT_FALSE(banner->FindChild("more")->activeSelf()) << "one message";
     RunSeconds(6);
     ASSERT_EQ(SceneManager::Of(world).activeSceneName(), "main") << "a first start";
     EXPECT_TRUE(banner->activeInHierarchy()) << "still up in the first level";
@@ -123,10 +123,9 @@ TEST_F(StartupTest, ADamagedSaveIsToldOnceOnScreenAcrossTheFirstSceneChange) {
     EXPECT_FALSE(banner->activeInHierarchy());
     RunSeconds(2);
     EXPECT_FALSE(banner->activeInHierarchy()) << "once";
-    EXPECT_FALSE(StorageNotice::MessageFor(GameManager::SaveProblem::None, Preferences::LoadProblem::None).size());
-    EXPECT_EQ(StorageNotice::MessageFor(GameManager::SaveProblem::Unreadable, Preferences::LoadProblem::KeptAside),
-              "Your saved progress could not be read. You can play, but progress is not saved. "
-              "Your settings were damaged and have been reset.");
+    EXPECT_TRUE(StorageNotice::MessagesFor(GameManager::SaveProblem::None, Preferences::LoadProblem::None).empty());
+    EXPECT_EQ(StorageNotice::MessagesFor(GameManager::SaveProblem::Unreadable, Preferences::LoadProblem::KeptAside),
+              (std::vector<std::string>{"notice.save_unreadable", "notice.settings_reset"}));
 }
 
 TEST(ScaleUIToRatio, ScalesFromTheReferenceScreen) {
