@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "app/AndroidVibration.h"
@@ -72,15 +73,43 @@ std::optional<std::string> StartScene(Engine& engine, const Options& options) {
 
 namespace {
 
+// What --record writes first: how to play the recording again.
+std::string RecordingHeader(const Options& options, uint64_t seed, const std::string& startCopy) {
+    std::string start = options.startScene;
+    if (start == "main") start += ":" + std::to_string(options.startLevel);
+    const std::string ads = options.ads == AdMode::Off ? "off" : "simulated";
+    return "Crosstown recording (--record): the player's presses, frame by frame, with each frame's length.\n"
+           "The data directory as it was at the start is in " + startCopy + ". To replay the run:\n"
+           "  cp -r " + startCopy + " /tmp/replay\n"
+           "  crosstown --headless --data-dir /tmp/replay --seed " + std::to_string(seed) + " --start " + start +
+           " --ads " + ads + " --script " + options.recordFile + "\n";
+}
+
+// The save and the preferences decide how a run goes: a recording keeps a copy of them as they
+// were when it began.
+bool CopyStartingData(const DataDirectory& data, const std::string& into) {
+    std::error_code error;
+    std::filesystem::remove_all(into, error);
+    std::filesystem::create_directories(into, error);
+    if (error) return false;
+    for (const char* name : {"gamedata.gd", "prefs.json"}) {
+        const std::filesystem::path from = data.Path(name);
+        if (std::filesystem::exists(from, error))
+            std::filesystem::copy_file(from, std::filesystem::path(into) / name, error);
+        if (error) return false;
+    }
+    return true;
+}
+
 // Everything a bad command line can be found out by, before the run reads or writes anything:
 // the paths, the script, the level of --start main:K. One line, or nothing.
 std::optional<std::string> CheckCommandLine(const Options& options, std::unique_ptr<InputScript>& script) {
     if (auto problem = OptionPaths::Check(options)) return problem;
     if (!options.scriptFile.empty()) {
-        std::vector<ScriptAction> actions;
-        if (auto error = InputScript::ParseFile(options.scriptFile, actions))
+        ParsedScript parsed;
+        if (auto error = InputScript::ParseFile(options.scriptFile, parsed))
             return "crosstown: --script: " + EscapedForLine(*error);
-        script = std::make_unique<InputScript>(std::move(actions));
+        script = std::make_unique<InputScript>(std::move(parsed));
     }
     return LevelProblem(options);
 }
@@ -111,7 +140,8 @@ int Run(const Options& options) {
         std::fprintf(stderr, "crosstown: --events: cannot write '%s'\n", EscapedForLine(options.eventsFile).c_str());
         return 2;
     }
-    Random::Seed(options.seed ? *options.seed : Random::SeedFromClock());
+    const uint64_t seed = options.seed ? *options.seed : Random::SeedFromClock();
+    Random::Seed(seed);
     Preferences::Instance().SetDirectory(data.Root());
     Preferences::Instance().Load();
     AdService::Instance().SetMode(options.ads);
@@ -123,18 +153,29 @@ int Run(const Options& options) {
     }
 
     AndroidVibration::Initialise();
+    const std::string startCopy = options.recordFile + ".data";
+    if (!options.recordFile.empty() && !CopyStartingData(data, startCopy)) {
+        std::fprintf(stderr, "crosstown: --record: cannot write '%s'\n", EscapedForLine(startCopy).c_str());
+        return 2;
+    }
     EngineOptions engineOptions;
     engineOptions.headless = options.headless;
     int status = 0;
     {
         Engine engine(engineOptions);
+        // A recording is replayed as it was played: its ads close when the player closed them.
+        if (script && script->hasFrameTimes()) AdService::Instance().SetAutoClose(false);
         if (script) engine.SetScript(std::move(script));
-        for (const ScreenshotRequest& shot : options.screenshots) engine.AddScreenshot(shot.seconds, shot.file);
+        for (const ScreenshotRequest& shot : options.screenshots) engine.AddScreenshot(shot.when, shot.file);
         SceneManager::Of(engine.world()).AddSceneActivatedListener(
             [](const std::string& name) { EventLog::Emit("scene", {{"name", name}}); });
         try {
             GameLanguage::ApplySetting();
-            if (auto problem = StartScene(engine, options)) {
+            if (!options.recordFile.empty() &&
+                !engine.Record(options.recordFile, RecordingHeader(options, seed, startCopy))) {
+                Log::Write("crosstown: --record: cannot write '" + EscapedForLine(options.recordFile) + "'");
+                status = 2;
+            } else if (auto problem = StartScene(engine, options)) {
                 Log::Write(*problem);
                 status = 2;
             } else {
@@ -175,8 +216,9 @@ int RunProgram(int argc, char** argv) {
         return 0;
     }
     if (!options->dumpSaveFile.empty()) {
-        // A tool's question about one file: nothing else is read or written.
+        // A tool's question about one file: nothing else is read, written or said.
         std::string problem = DumpSaveFile(options->dumpSaveFile, std::cout);
+        std::cout.flush();
         if (problem.empty()) return 0;
         std::fprintf(stderr, "crosstown: --dump-save: %s\n", problem.c_str());
         return 1;

@@ -2,7 +2,7 @@
 // A network-time server on the loopback interface for tests: a thread that answers each
 // request with a reply of `replyLength` bytes (up to 64) carrying `seconds` and `fraction` as
 // the transmit time after a header of `firstByte` (leap indicator, version, mode) and
-// `stratum`, or stays silent. It stops when destroyed and in any case after 20 s.
+// `stratum`, or stays silent. It stops when destroyed and in any case after `lifetime`.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -22,7 +22,8 @@ namespace ct::test {
 
 class NtpResponder {
 public:
-    explicit NtpResponder(bool answer = true) : answer_(answer) {
+    explicit NtpResponder(bool answer = true, std::chrono::seconds lifetime = std::chrono::seconds(20))
+        : answer_(answer), lifetime_(lifetime) {
         fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in local{};
         local.sin_family = AF_INET;
@@ -64,7 +65,7 @@ public:
 
 private:
     void Serve() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + lifetime_;
         while (!stop_ && std::chrono::steady_clock::now() < deadline) {
             uint8_t packet[64] = {};
             sockaddr_in peer{};
@@ -87,6 +88,7 @@ private:
     }
 
     bool answer_;
+    std::chrono::seconds lifetime_;
     int fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

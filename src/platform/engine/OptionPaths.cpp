@@ -69,6 +69,8 @@ std::optional<std::string> OptionPaths::Check(const Options& options) {
         if (auto problem = CheckOutput("--events", options.eventsFile)) return problem;
     if (!options.logFile.empty())
         if (auto problem = CheckOutput("--log", options.logFile)) return problem;
+    if (!options.recordFile.empty())
+        if (auto problem = CheckOutput("--record", options.recordFile)) return problem;
     for (const ScreenshotRequest& shot : options.screenshots)
         if (auto problem = CheckOutput("--screenshot", shot.file)) return problem;
     return std::nullopt;

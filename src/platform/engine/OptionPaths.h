@@ -1,6 +1,6 @@
 #pragma once
 // What the files and folders named on the command line must be before a run reads or writes
-// anything: a script that is a readable file, outputs (--events, --log, --screenshot) whose
+// anything: a script that is a readable file, outputs (--events, --log, --screenshot, --record) whose
 // folder exists and can be written, a --data-dir that is a folder or can become one. A run
 // with a bad path stops at once with one line naming the option, before the data directory,
 // the log or the player's files are touched.
