@@ -37,11 +37,13 @@ std::string_view NextWord(std::string_view& rest) {
     return word;
 }
 
+// Numbers in a script are places, wheel steps and seconds: none beyond a million is meant, and
+// a float (what a place is) cannot hold every number a double reads (1e300).
 bool ToNumber(std::string_view word, double& out) {
     if (word.empty()) return false;
     if (word.front() == '+') word.remove_prefix(1);
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-    return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out);
+    return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out) && std::abs(out) <= 1e6;
 }
 
 size_t QueueOf(const Moment& m) { return static_cast<size_t>(m.clock); }

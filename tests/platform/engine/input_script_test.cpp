@@ -132,6 +132,7 @@ TEST(InputScript, ParseErrorsNameTheFileAndLine) {
         {"1", "s.txt:1: expected an action (tap, tap-screen, click, key, ...) after the time"},
         {"1.5s tap 0 0", "s.txt:1: expected a time (seconds, frame:N or real:SECONDS), got '1.5s'"},
         {"1 tap nan 0", "s.txt:1: tap needs two numbers X Y"},
+        {"1 tap 1e300 0", "s.txt:1: tap needs two numbers X Y"},  // no float holds it (found by the fuzzer)
         {"frame:0 tap 0 0", "s.txt:1: expected a time (seconds, frame:N or real:SECONDS), got 'frame:0'"},
         {"frame:1.5 tap 0 0", "s.txt:1: expected a time (seconds, frame:N or real:SECONDS), got 'frame:1.5'"},
         {"real:-2 tap 0 0", "s.txt:1: expected a time (seconds, frame:N or real:SECONDS), got 'real:-2'"},
