@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Soak: every level played for a long time in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Each worker plays its share of the levels, one long headless run
-# per level with scattered taps and a press of the reward panel's restart every few seconds
-# (so levels end and start again for as long as the run lasts); its memory is sampled every
-# 10 s; at the end each run is stopped with SIGTERM, which must end it cleanly.
+# per level with scattered taps and presses that lead back into play (so levels end, the menu
+# comes and levels start again for as long as the run lasts); its memory is sampled every 10 s;
+# at the end each run is stopped with SIGTERM, which must end it cleanly.
 #   tools/soak.sh MINUTES [JOBS] [BUILD_DIR]     (default: 4 jobs, build-clang-asan from .ci/run)
 # Prints per level the game time played, the levels ended, the memory after the first minute
 # (once the sanitizer's own pools have filled), at the end and at its largest, and the
@@ -17,17 +17,24 @@ bin="$build/src/crosstown"
 # The number of levels, from the refusal of one past them.
 levels=$({ "$bin" --start main:999 2>&1 || true; } | grep -o 'levels 1 to [0-9]*' | grep -o '[0-9]*$')
 out=$(mktemp -d /tmp/crosstown-soak.XXXXXX)
+# Taps at scattered world points on the game clock; on the real clock (which runs on while the
+# game is paused) a press every few seconds on whatever leads back into play: the reward panel's
+# restart, the pause menu's resume, the back buttons of the menu's panels and pop-ups, and the
+# level carousel's play button. Presses that cannot be made now are refused and logged.
 python3 - "$out/play.txt" <<'PY'
 import random, sys
 r = random.Random(11)
-t, lines = 0.5, []
-next_restart = 6.0
+lines, t = [], 0.5
 while t < 400000:
     lines.append(f"{t:.2f} tap {r.uniform(-2.5, 2.5):.2f} {r.uniform(-4, 4):.2f}")
     t += r.uniform(0.4, 2.0)
-    if t >= next_restart:
-        lines.append(f"{t:.2f} click Canvas/reward_panel/restart")
-        next_restart += 6.0
+way_back = ["Canvas/reward_panel/restart", "Canvas/pause_menu/resume", "Canvas/cars_panel/header/back",
+            "Canvas/upgrade_panel/header/back", "Canvas/more_money/header/back", "Canvas/daily_rewards/back",
+            "Canvas/popups/settings/window/close", "Canvas/popups/credits/window/close",
+            "Canvas/popups/rate_1/window/close", "Canvas/popups/rate_2/window/close",
+            "Canvas/popups/finished_message/window/ok", "Canvas/levels_panel/play"]
+for i in range(int(400000 / 1.5)):
+    lines.append(f"real:{3 + i * 1.5:.1f} click {way_back[i % len(way_back)]}")
 open(sys.argv[1], "w").write("\n".join(lines) + "\n")
 PY
 seconds_per_worker=$((minutes * 60))
@@ -63,12 +70,13 @@ for ((w = 0; w < jobs; ++w)); do worker "$w" & done
 wait
 
 failed=0
-printf '%-6s %10s %7s %10s %10s %10s %8s %s\n' level game_s ended rss_1min rss_last rss_max reports end
+printf '%-6s %10s %7s %7s %10s %10s %10s %8s %s\n' level game_s ended scenes rss_1min rss_last rss_max reports end
 for ((level = 1; level <= levels; ++level)); do
   dir="$out/L$level"
   [ -f "$dir/status.txt" ] || continue
   game=$(tail -n 1 "$dir/events.jsonl" 2>/dev/null | python3 -c 'import json,sys; print(round(json.loads(sys.stdin.read() or "{}").get("t", 0)))')
   ended=$(grep -c '"type":"level_end"' "$dir/events.jsonl" || true)
+  scenes=$(grep -c '"type":"scene"' "$dir/events.jsonl" || true)
   first=$(awk '$1 >= 60 {print $2; exit}' "$dir/rss.txt")
   last=$(tail -n 1 "$dir/rss.txt" | cut -d' ' -f2)
   max=$(cut -d' ' -f2 "$dir/rss.txt" | sort -n | tail -n 1)
@@ -76,7 +84,8 @@ for ((level = 1; level <= levels; ++level)); do
   status=$(cat "$dir/status.txt")
   # A clean stop by SIGTERM ends the process by that signal (status 143).
   end=$([ "$status" = 143 ] && grep -q 'Run ended: stopped by' "$dir/output.txt" && echo clean || echo "status $status")
-  printf '%-6s %10s %7s %8sKB %8sKB %8sKB %8s %s\n' "$level" "$game" "$ended" "$first" "$last" "$max" "$reports" "$end"
+  printf '%-6s %10s %7s %7s %8sKB %8sKB %8sKB %8s %s\n' "$level" "$game" "$ended" "$scenes" "$first" "$last" "$max" \
+    "$reports" "$end"
   if [ "$reports" != 0 ] || [ "$end" != clean ]; then failed=1; fi
 done
 echo "soak: $minutes min on $jobs jobs; outputs in $out"
