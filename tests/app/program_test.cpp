@@ -177,12 +177,13 @@ TEST(Program, SigtermAndCtrlCEndARunCleanlyHeadlessOrWindowed) {
         if (c.headless) args.insert(args.end(), {"--headless", "--run-for", "100000"});
         Background run = StartCrosstown(args, (data.path() / "out.txt").string());
         ASSERT_GT(run.pid, 0);
-        // Once the level runs, the game manager's defaults wait in memory for the exit's save.
-        for (int i = 0; i < 1000 && !FileContains(data.path() / "log.txt", "Scene changed to main!"); ++i)
+        // Once the level runs, the game manager's defaults wait in memory for the exit's save. A
+        // sanitizer build on a busy machine can take many seconds to get there.
+        for (int i = 0; i < 12000 && !FileContains(data.path() / "log.txt", "Scene changed to main!"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_TRUE(FileContains(data.path() / "log.txt", "Scene changed to main!"));
         ::kill(run.pid, c.signal);
-        std::optional<int> status = WaitFor(run.pid, 10);
+        std::optional<int> status = WaitFor(run.pid, 60);
         if (!status) ::kill(run.pid, SIGKILL), ::waitpid(run.pid, nullptr, 0);
         ASSERT_TRUE(status) << "the run ended";
         EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << "a caller sees why it stopped";
