@@ -1,8 +1,8 @@
 #include "menu/TimeInternet.h"
 
-#include <algorithm>
 #include <cstring>
 
+#include "menu/SntpReply.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -14,8 +14,10 @@ namespace {
 // Leap indicator 0, version 3, mode 3 (client).
 constexpr uint8_t kClientRequest = 0x1B;
 
-uint32_t BigEndian32(const uint8_t* bytes) {
-    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
+double Failed(const std::string& why) {
+    LogLine("Could not get NTP time");
+    LogLine(why);
+    return -1;
 }
 }  // namespace
 
@@ -27,13 +29,7 @@ struct NtpAnswer::Exchange {
 
     void TakeAnswer() {
         answered = true;
-        if (!udp->succeeded()) {
-            LogLine("Could not get NTP time");
-            LogLine(udp->error());
-            seconds = -1;
-        } else {
-            seconds = TimeInternet::TimeOfReply(udp->reply());
-        }
+        seconds = udp->succeeded() ? TimeInternet::TimeOfReply(udp->reply()) : Failed(udp->error());
         udp.reset();
     }
 };
@@ -72,22 +68,13 @@ void TimeInternet::Register() {
     ComponentRegistry::Instance().Add<TimeInternet>("TimeInternet");
 }
 
-double TimeInternet::TransmitTimeOf(const uint8_t (&packet)[48]) {
-    const uint64_t seconds = BigEndian32(packet + 40);
-    const uint64_t fraction = BigEndian32(packet + 44);
-    // The fraction is in units of 2^-32 s; keep whole milliseconds, as the daily rewards and
-    // the ad timer only ever look at whole seconds.
-    const uint64_t milliseconds = seconds * 1000 + ((fraction * 1000) >> 32);
-    return static_cast<double>(milliseconds) / 1000.0;
-}
+double TimeInternet::TransmitTimeOf(const uint8_t (&packet)[48]) { return SntpTransmitTime(packet); }
 
 double TimeInternet::TimeOfReply(const std::vector<uint8_t>& reply) {
-    // The reply is received into the request's buffer: a short reply leaves the rest of the
-    // request in place (zeros), as the server sent it.
-    uint8_t packet[kPacketSize] = {};
-    packet[0] = kClientRequest;
-    std::copy_n(reply.begin(), std::min(reply.size(), sizeof packet), packet);
-    return TransmitTimeOf(packet);
+    // Only a time server's answer is a time: an empty, cut or refusing reply is none.
+    std::string why;
+    const std::optional<double> time = ParseSntpReply(reply, &why);
+    return time ? *time : Failed(why);
 }
 
 NtpAnswer TimeInternet::NtpTime() {
@@ -100,7 +87,8 @@ NtpAnswer TimeInternet::NtpTime(const BuildSettings& settings, bool waitHere) {
     request.port = static_cast<uint16_t>(settings.ntpPort);
     request.datagram.assign(kPacketSize, 0);
     request.datagram[0] = kClientRequest;
-    request.maxReplyLength = kPacketSize;
+    // Room for more than a reply, so that a datagram longer than 48 bytes shows as one.
+    request.maxReplyLength = kPacketSize + 16;
     request.receiveTimeoutMs = kReceiveTimeoutMs;
 
     NtpAnswer answer;

@@ -1,6 +1,7 @@
 #pragma once
 // A minimal network-time client: one SNTP request, the server's transmit time in seconds
-// since 1900-01-01 00:00 UTC, or -1 when no time was obtained (1000 ms receive time-out).
+// since 1900-01-01 00:00 UTC, or -1 when no time was obtained (no answer within 1000 ms, or an
+// answer that is not a time server's: ParseSntpReply).
 // It sits on the "GameManager" object, where the daily rewards and the revive-ad timer find it.
 //
 // The request never holds up a frame: NtpTime() sends it and hands back the answer to come,
@@ -58,7 +59,8 @@ public:
 
     // Reads the transmit timestamp of a 48-byte reply (bytes 40-47), to the millisecond.
     static double TransmitTimeOf(const uint8_t (&packet)[48]);
-    // The time a received reply gives (the one place a reply is read).
+    // The time a received reply gives (the one place a reply is read): -1, logged as a failure,
+    // when it is not a time server's answer (ParseSntpReply).
     static double TimeOfReply(const std::vector<uint8_t>& reply);
 
     // Points this component at another server (a local one in tests, a store build's own).
