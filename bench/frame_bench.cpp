@@ -12,6 +12,9 @@
 //       draw_median_ms, draw_p99_ms                   drawing a frame (sleep left out)
 //       outside_max_ms      the most a frame spent outside drawing (goal <= 4)
 //       first_frame_ms      the level's first frame, from its start to the next frame's
+//       first_frame_outside_ms, first_frame_draw_ms, first_frame_present_ms
+//                           that frame's work outside drawing (the level starting), its drawing
+//                           and, of the drawing, the present (the window's first)
 //       copy_ms             the floor frame's drawing (median)
 //       draw_over_copy      draw_median_ms / copy_ms (goal <= 2)
 //       batches             geometry calls of a frame (median)
@@ -104,7 +107,7 @@ std::string TapScript(double seconds) {
 }
 
 struct FrameLine {
-    double interval = 0, draw = 0, outside = 0, total = 0;
+    double interval = 0, draw = 0, present = 0, outside = 0, total = 0;
     int batches = 0;
 };
 
@@ -123,6 +126,7 @@ std::vector<FrameLine> ReadFrameLog(const std::string& file) {
         FrameLine f;
         f.interval = v[2];
         f.draw = v[9];
+        f.present = v[10];
         f.outside = v[3] + v[4] + v[5] + v[6] + v[7] + v[8] + v[11];
         f.total = f.outside + f.draw;
         f.batches = static_cast<int>(v[13]);
@@ -177,6 +181,9 @@ void BM_WindowedLevel(benchmark::State& state) {
         state.counters["draw_p99_ms"] = Percentile(draws, 99);
         state.counters["outside_max_ms"] = outsideMax;
         state.counters["first_frame_ms"] = frames[1].interval;
+        state.counters["first_frame_outside_ms"] = frames[0].outside;
+        state.counters["first_frame_draw_ms"] = frames[0].draw;
+        state.counters["first_frame_present_ms"] = frames[0].present;
         state.counters["copy_ms"] = floor;
         state.counters["draw_over_copy"] = floor > 0 ? Percentile(draws, 50) / floor : 0;
         state.counters["batches"] = Percentile(batches, 50);
