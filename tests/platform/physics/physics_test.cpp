@@ -378,7 +378,7 @@ TEST_F(PhysicsTest, StandingAreasFollowMovesAboveThemAndLayerChanges) {
     GameObject* area = Area("stop", {5, 0}, {0.6f, 0.6f});
     area->SetParent(areas, /*worldPositionStays=*/true);
     Listen(area, "area");
-    Car car = MakeCar("car", {0, 0});
+    MakeCar("car", {0, 0});
     Frames(2);
     ASSERT_TRUE(Take().empty());
 
