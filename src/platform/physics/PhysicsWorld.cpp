@@ -172,13 +172,10 @@ struct PhysicsWorld::Impl {
         rec.objectDeg = sound ? deg : 0.0f;
         def.position = ToB2(rec.objectPos);
         def.angle = rec.objectDeg * kDeg2Rad;
-        // A dynamic body that sleeps after a teleport reports nothing: dynamic bodies never sleep.
-        // A kinematic one (people, moved by their transforms) meets only dynamic bodies, which
-        // are always awake and so keep their contacts up to date: it may rest while it has no
-        // speed of its own, and Box2D then has one island fewer to solve (and to time: it reads
-        // the clock several times an island and step).
-        const bool mayRest = type == b2_kinematicBody;
-        def.allowSleep = mayRest;
+        // Box2D never puts a body to sleep on its own (that would stop a slow drift and change
+        // where a shoved car ends): the step puts to rest only bodies that stand exactly still
+        // (RestStillBodies) and wakes them whenever one of their contacts may change.
+        def.allowSleep = false;
         def.awake = true;
         if (rec.rb) {
             def.linearDamping = SoundDamping(rec.rb->linearDamping);
@@ -188,7 +185,6 @@ struct PhysicsWorld::Impl {
         }
         def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
         rec.body = box2d.CreateBody(&def);
-        rec.body->SetSleepingAllowed(mayRest);
         rec.bodyPos = rec.body->GetPosition();
         rec.bodyAngle = rec.body->GetAngle();
     }
@@ -289,6 +285,7 @@ struct PhysicsWorld::Impl {
         def.filter.maskBits = static_cast<uint16>(mask);
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         rec.fixture = target->body->CreateFixture(&def);
+        WakeAround(*target, *rec.fixture);
         if (target != &ground) target->colliders.push_back(&c);
         colliders.SetQuiet(rec, target == &ground);
         c.fixtureHandle = rec.fixture;
@@ -356,6 +353,8 @@ struct PhysicsWorld::Impl {
         if (p == rec.objectPos && deg == rec.objectDeg) return;
         if (!Sound(p) || !Sound(deg)) return;
         rec.body->SetTransform(ToB2(p), deg * kDeg2Rad);
+        // Its contacts are brought up to date in the step only while one of their bodies is awake.
+        rec.body->SetAwake(true);
         rec.objectPos = p;
         rec.objectDeg = deg;
         rec.bodyPos = rec.body->GetPosition();
@@ -392,8 +391,50 @@ struct PhysicsWorld::Impl {
         bodies.ForEach([&](BodyRec& b) {
             if (b.body && b.body->GetType() == b2_dynamicBody) SyncOut(b);
         });
+        RestStillBodies();
         RunDeferred(self);
         DiffAndDispatch();
+    }
+
+    // --- resting bodies -------------------------------------------------------------------
+    //
+    // Box2D solves (and times, reading the clock several times an island) every awake body as
+    // an island of its own, and tests every contact of an awake body each step. Many bodies do
+    // nothing for long stretches: a waiting area, a stopped car, a person held back. A body
+    // that stands exactly still (no speed, no turn) and touches nothing solid is put to rest
+    // after the step: the next step would move it nowhere and find every contact as it is.
+    // Whatever may change one of its contacts wakes it first: a move of its object (SyncIn),
+    // a fixture made on it or beside it (WakeAround), a speed or force given to it (Box2D),
+    // a solid body starting to touch it (Box2D). A contact between two resting bodies (or a
+    // resting one and the ground) keeps its state, which nothing has changed.
+
+    void RestStillBodies() {
+        bodies.ForEach([&](BodyRec& b) {
+            b2Body* body = b.body;
+            if (!body || body->GetType() == b2_staticBody || !body->IsAwake()) return;
+            if (body->GetLinearVelocity() != b2Vec2_zero || body->GetAngularVelocity() != 0.0f) return;
+            for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+                const b2Contact* c = e->contact;
+                if (c->IsTouching() && !c->GetFixtureA()->IsSensor() && !c->GetFixtureB()->IsSensor()) return;
+            }
+            body->SetAwake(false);
+        });
+    }
+
+    // A new fixture meets the bodies near it in the next step only if one side is awake: wake
+    // its own body, or, on a static body, every body whose fixtures it may touch.
+    void WakeAround(BodyRec& target, b2Fixture& fixture) {
+        if (target.body->GetType() != b2_staticBody) {
+            target.body->SetAwake(true);
+            return;
+        }
+        struct Waker : b2QueryCallback {
+            bool ReportFixture(b2Fixture* f) override {
+                f->GetBody()->SetAwake(true);
+                return true;
+            }
+        } waker;
+        box2d.QueryAABB(&waker, fixture.GetAABB(0));
     }
 
     void RunDeferred(PhysicsWorld& self) {
