@@ -96,6 +96,7 @@ struct PhysicsWorld::Impl {
         float objectDeg = 0;
         b2Vec2 bodyPos{0, 0};
         float bodyAngle = 0;
+        bool movedIn = false;  // its object moved it before this step
         std::vector<Collider*> colliders;
     };
     struct ColliderRec {
@@ -350,11 +351,16 @@ struct PhysicsWorld::Impl {
     void SyncIn(BodyRec& rec) {
         Vec2 p = rec.object->position().xy();
         float deg = rec.object->rotationZ();
+        rec.movedIn = false;
         if (p == rec.objectPos && deg == rec.objectDeg) return;
         if (!Sound(p) || !Sound(deg)) return;
+        rec.movedIn = true;
         rec.body->SetTransform(ToB2(p), deg * kDeg2Rad);
         // Its contacts are brought up to date in the step only while one of their bodies is awake.
-        rec.body->SetAwake(true);
+        if (rec.body->GetType() == b2_kinematicBody)
+            WakeWhatMeets(*rec.body);
+        else
+            rec.body->SetAwake(true);
         rec.objectPos = p;
         rec.objectDeg = deg;
         rec.bodyPos = rec.body->GetPosition();
@@ -403,15 +409,18 @@ struct PhysicsWorld::Impl {
     // nothing for long stretches: a waiting area, a stopped car, a person held back. A body
     // that stands exactly still (no speed, no turn) and touches nothing solid is put to rest
     // after the step: the next step would move it nowhere and find every contact as it is.
-    // Whatever may change one of its contacts wakes it first: a move of its object (SyncIn),
-    // a fixture made on it or beside it (WakeAround), a speed or force given to it (Box2D),
-    // a solid body starting to touch it (Box2D). A contact between two resting bodies (or a
-    // resting one and the ground) keeps its state, which nothing has changed.
+    // Whatever may change one of its contacts wakes it first: a move of its object (SyncIn; a
+    // kinematic body moved wakes what it meets instead), a fixture made on it or beside it
+    // (WakeAround), a speed or force given to it (Box2D), a solid body starting to touch it
+    // (Box2D). A contact between two resting bodies (or a resting one and the ground) keeps its
+    // state, which nothing has changed. A dynamic body its object moves stays awake for the next
+    // step, which is likely to move it again.
 
     void RestStillBodies() {
         bodies.ForEach([&](BodyRec& b) {
             b2Body* body = b.body;
             if (!body || body->GetType() == b2_staticBody || !body->IsAwake()) return;
+            if (b.movedIn && body->GetType() == b2_dynamicBody) return;
             if (body->GetLinearVelocity() != b2Vec2_zero || body->GetAngularVelocity() != 0.0f) return;
             for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
                 const b2Contact* c = e->contact;
@@ -421,20 +430,33 @@ struct PhysicsWorld::Impl {
         });
     }
 
-    // A new fixture meets the bodies near it in the next step only if one side is awake: wake
-    // its own body, or, on a static body, every body whose fixtures it may touch.
-    void WakeAround(BodyRec& target, b2Fixture& fixture) {
-        if (target.body->GetType() != b2_staticBody) {
-            target.body->SetAwake(true);
-            return;
-        }
+    // Static and kinematic fixtures meet only dynamic bodies: wakes every dynamic body whose
+    // fixtures may touch the box.
+    void WakeDynamicBodiesIn(const b2AABB& box) {
         struct Waker : b2QueryCallback {
             bool ReportFixture(b2Fixture* f) override {
-                f->GetBody()->SetAwake(true);
+                if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
                 return true;
             }
         } waker;
-        box2d.QueryAABB(&waker, fixture.GetAABB(0));
+        box2d.QueryAABB(&waker, box);
+    }
+
+    // A new fixture meets the bodies near it in the next step only if one side is awake: wake
+    // its own body, or, on a static body, every body it may touch.
+    void WakeAround(BodyRec& target, b2Fixture& fixture) {
+        if (target.body->GetType() == b2_staticBody)
+            WakeDynamicBodiesIn(fixture.GetAABB(0));
+        else
+            target.body->SetAwake(true);
+    }
+
+    // A kinematic body (a person walking) may stay at rest while it moves if what it touches
+    // and what it may touch now is awake: that costs less than solving it as an island of its
+    // own every step.
+    void WakeWhatMeets(b2Body& moved) {
+        for (b2ContactEdge* e = moved.GetContactList(); e; e = e->next) e->other->SetAwake(true);
+        for (b2Fixture* f = moved.GetFixtureList(); f; f = f->GetNext()) WakeDynamicBodiesIn(f->GetAABB(0));
     }
 
     void RunDeferred(PhysicsWorld& self) {
