@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -163,6 +166,19 @@ void AudioDevice::SetPaused(bool paused) {
     }
     Mix_ResumeMusic();
 }
+
+#ifdef __EMSCRIPTEN__
+void AudioDevice::SuspendOutput(bool suspended) {
+    // SDL plays through the page's one AudioContext. Before the first touch the browser keeps
+    // it from starting whatever is asked; SDL starts it at that touch.
+    EM_ASM({
+        var context = Module['SDL2'] && Module['SDL2'].audioContext;
+        if (!context) return;
+        if ($0 && context.state === 'running') context.suspend();
+        if (!$0 && context.state === 'suspended') context.resume();
+    }, suspended);
+}
+#endif
 
 bool AudioDevice::IsPaused() const {
     std::lock_guard lock(mutex_);

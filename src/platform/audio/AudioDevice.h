@@ -60,6 +60,12 @@ public:
     void SetPaused(bool paused);
     bool IsPaused() const;
 
+#ifdef __EMSCRIPTEN__
+    // The page's sound output stops (or goes on) as a whole, whatever the game paused: for a page
+    // out of sight. The mixer stands still meanwhile.
+    void SuspendOutput(bool suspended);
+#endif
+
     std::vector<AudioPlayRecord> PlayLog() const;
     void ClearPlayLog();
     // Mixer channels currently playing (paused ones included).

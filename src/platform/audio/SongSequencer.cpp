@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
+#include "platform/core/StdCompat.h"  // std::from_chars for floating point
 #include <cmath>
 #include <string>
 #include <thread>

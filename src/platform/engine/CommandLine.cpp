@@ -1,6 +1,6 @@
 #include "platform/engine/CommandLine.h"
 
-#include <charconv>
+#include "platform/core/StdCompat.h"  // std::from_chars for floating point
 #include <cmath>
 #include <functional>
 #include <set>

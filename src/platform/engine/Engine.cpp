@@ -7,13 +7,15 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/engine/AdOverlay.h"
+#include "platform/engine/BrowserPage.h"
 #include "platform/engine/InputScript.h"
 #include "platform/engine/UiLayer.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/scene/DataError.h"
 #include "platform/scene/SceneManager.h"
-
+#include "platform/storage/BrowserStorage.h"
 
 namespace ct {
 
@@ -90,11 +92,15 @@ void Engine::Frame() {
         const int fps = world_->targetFrameRate() > 0 ? world_->targetFrameRate() : 60;
         const double wanted = 1.0 / fps;
         double elapsed = double(now - lastTicks_) / double(freq);
+#ifdef __EMSCRIPTEN__
+        (void)wanted;  // the page paces the frames: one per animation frame, nothing to wait for
+#else
         if (elapsed < wanted) {
             std::this_thread::sleep_for(std::chrono::duration<double>(wanted - elapsed));
             now = SDL_GetPerformanceCounter();
             elapsed = double(now - lastTicks_) / double(freq);
         }
+#endif
         lastTicks_ = now;
         dt = elapsed;
     }
@@ -102,6 +108,10 @@ void Engine::Frame() {
 }
 
 void Engine::Run(std::optional<double> runForSeconds) {
+#ifdef __EMSCRIPTEN__
+    BrowserPage::OnHidden([this](bool hidden) { PageHidden(hidden); });
+    BrowserPage::RunFrames([this, runForSeconds] { BrowserFrame(runForSeconds); });
+#else
     // --run-for counts game time, which stands still while the game is paused; nobody can
     // unpause a headless run, so one that stays paused this long (real seconds) ends.
     constexpr double kLongestHeadlessPause = 600;
@@ -115,6 +125,34 @@ void Engine::Run(std::optional<double> runForSeconds) {
             break;
         }
     }
+#endif
 }
+
+#ifdef __EMSCRIPTEN__
+void Engine::BrowserFrame(std::optional<double> runForSeconds) {
+    if (quitRequested() || (runForSeconds && world_->time().time() + 1e-9 >= *runForSeconds)) EndBrowserRun(0);
+    try {
+        Frame();
+    } catch (const DataError& e) {
+        Log::Write(e.what());
+        EndBrowserRun(1);
+    }
+}
+
+void Engine::PageHidden(bool hidden) {
+    // No frames run while the page is out of sight; the sound would play on without them.
+    AudioDevice::Instance().SuspendOutput(hidden);
+    if (!hidden) return;
+    if (onSuspend_) onSuspend_();
+    BrowserStorage::Flush();  // the log too, and whatever a write before left waiting
+}
+
+void Engine::EndBrowserRun(int status) {
+    AudioDevice::Instance().SuspendOutput(true);
+    if (onSuspend_) onSuspend_();
+    BrowserStorage::Flush();
+    BrowserPage::Exit(status);
+}
+#endif
 
 }  // namespace ct

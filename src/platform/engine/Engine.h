@@ -1,7 +1,9 @@
 #pragma once
 // The engine put together: the world with its systems (input, physics, drawing, sound), and
 // the main loop. Windowed runs measure real time and keep to the requested frame rate;
-// headless runs step fixed 1/60 s frames as fast as the machine allows.
+// headless runs step fixed 1/60 s frames as fast as the machine allows. In the browser the page
+// runs the loop: one frame per animation frame.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,8 +38,14 @@ public:
 
     // One frame (headless: 1/60 s of game time at time scale 1).
     void Frame();
-    // Frames until the window closes or `runFor` seconds of game time have passed.
+    // Frames until the window closes or `runFor` seconds of game time have passed. In the
+    // browser this call never returns (the page runs the frames, BrowserPage.h): keep the engine
+    // on the heap there. A data error in a browser frame is logged and ends the run, as the
+    // desktop's caller does with one that leaves Run.
     void Run(std::optional<double> runForSeconds);
+    // What a clean exit must write out (the preferences). The browser runs it at the end of
+    // the run and each time the page is hidden or closed, where a tab may go without a clean exit.
+    void SetOnSuspend(std::function<void()> save) { onSuspend_ = std::move(save); }
     void RequestQuit() { quit_ = true; }
     bool quitRequested() const;
 
@@ -46,6 +54,11 @@ public:
 
 private:
     void InstallSystems();
+#ifdef __EMSCRIPTEN__
+    void BrowserFrame(std::optional<double> runForSeconds);
+    void PageHidden(bool hidden);
+    [[noreturn]] void EndBrowserRun(int status);
+#endif
     EngineOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<PhysicsWorld> physics_;
@@ -54,6 +67,7 @@ private:
     std::unique_ptr<UiLayer> ui_;
     std::unique_ptr<AdOverlay> ads_;
     std::unique_ptr<InputScript> script_;
+    std::function<void()> onSuspend_;
     bool quit_ = false;
     uint64_t lastTicks_ = 0;
 };

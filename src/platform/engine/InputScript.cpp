@@ -1,7 +1,7 @@
 #include "platform/engine/InputScript.h"
 
 #include <algorithm>
-#include <charconv>
+#include "platform/core/StdCompat.h"  // std::from_chars for floating point
 #include <cmath>
 #include <fstream>
 #include <sstream>

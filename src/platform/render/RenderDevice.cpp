@@ -124,8 +124,13 @@ bool RenderDevice::OpenWindowed(int width, int height) {
     videoStarted_ = true;
     // Sprites are drawn smaller than their art: filter them.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window_ = SDL_CreateWindow("Crosstown", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE);
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+    // The window is the page's canvas: its size comes from the page (the whole screen), and
+    // the game image is drawn in the screen's own pixels, sharp on high-density screens.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+    window_ = SDL_CreateWindow("Crosstown", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         LogLine("Cannot open the window: ", SDL_GetError());
         return false;
