@@ -11,8 +11,16 @@
 #include "platform/core/Log.h"
 
 namespace ct {
-
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// In the browser a change of drawing target makes WebGL wait for the GPU (SDL checks the new
+// target's completeness, a round trip to the GPU process that costs a good part of a frame), so
+// the game image is drawn straight into its place in the page's canvas, through the viewport.
+constexpr bool kDrawsThroughImage = false;
+#else
+constexpr bool kDrawsThroughImage = true;
+#endif
 
 // Renderers alive in this process, so that textures cached in sprites and text never outlive
 // the renderer that owns them (SDL frees a renderer's textures with it).
@@ -147,7 +155,7 @@ bool RenderDevice::OpenWindowed(int width, int height) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     LogLine("Renderer ", info.name, vsync_ ? " with vsync" : " without vsync (frames held at 60 per second)");
     UpdateViewport();
-    return gameTarget_ != nullptr;
+    return kDrawsThroughImage ? gameTarget_ != nullptr : true;
 }
 
 void RenderDevice::Close() {
@@ -172,6 +180,11 @@ void RenderDevice::UpdateViewport() {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     viewport_ = LetterboxViewport(w, h);
     int gw = std::max(1, int(viewport_.w)), gh = std::max(1, int(viewport_.h));
+    if (!kDrawsThroughImage) {
+        gameWidth_ = gw;
+        gameHeight_ = gh;
+        return;
+    }
     if (gameTarget_ && gw == gameWidth_ && gh == gameHeight_) return;
     // The game image is drawn at the size it is shown, so text and lines stay sharp.
     if (gameTarget_) SDL_DestroyTexture(gameTarget_);
@@ -209,9 +222,25 @@ void RenderDevice::BeginFrame(Color clear) {
     if (!renderer_) return;
     if (gameTarget_) SDL_SetRenderTarget(renderer_, gameTarget_);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool direct = window_ && !kDrawsThroughImage;
+    if (direct) {
+        // The bars around the game image, then the image's own place in the window, which all
+        // drawing and clipping are relative to from here on.
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect image{int(viewport_.x), int(viewport_.y), gameWidth_, gameHeight_};
+        SDL_RenderSetViewport(renderer_, &image);
+    }
     SDL_SetRenderDrawColor(renderer_, Uint8(Clamp01(clear.r) * 255 + 0.5f), Uint8(Clamp01(clear.g) * 255 + 0.5f),
                            Uint8(Clamp01(clear.b) * 255 + 0.5f), Uint8(Clamp01(clear.a) * 255 + 0.5f));
-    SDL_RenderClear(renderer_);
+    if (direct) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, nullptr);  // the whole viewport
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
 }
 
 int RenderDevice::AddFlushHook(std::function<void()> flush) {
@@ -255,6 +284,11 @@ Color RenderDevice::ReadPixel(int x, int y) {
     FlushPending();
     Uint32 pixel = 0;
     SDL_Rect one{x, y, 1, 1};
+    if (window_ && !kDrawsThroughImage) {
+        // Reading takes window coordinates.
+        one.x += int(viewport_.x);
+        one.y += int(viewport_.y);
+    }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (gameTarget_) SDL_SetRenderTarget(renderer_, gameTarget_);
     // Reading ignores the clip rectangle, but the renderer's viewport must be the whole image.
@@ -274,15 +308,16 @@ bool RenderDevice::SaveScreenshot(const std::string& path) {
     int result = -1;
     if (headlessSurface_) {
         result = IMG_SavePNG(headlessSurface_, path.c_str());
-    } else if (gameTarget_) {
+    } else if (gameTarget_ || !kDrawsThroughImage) {
         SDL_Surface* copy =
             SDL_CreateRGBSurfaceWithFormat(0, gameWidth_, gameHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
         if (copy) {
             SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-            SDL_SetRenderTarget(renderer_, gameTarget_);
+            if (gameTarget_) SDL_SetRenderTarget(renderer_, gameTarget_);
+            // Without a game image, the viewport is the image's place in the window.
             if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch) == 0)
                 result = IMG_SavePNG(copy, path.c_str());
-            SDL_SetRenderTarget(renderer_, previous);
+            if (gameTarget_) SDL_SetRenderTarget(renderer_, previous);
             SDL_FreeSurface(copy);
         }
     }
