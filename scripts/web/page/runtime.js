@@ -19,17 +19,24 @@ Module['preRun'].push(function () {
 (function () {
   var copying = false;
   var again = false;
+  var waiting = [];
   function copy() {
     copying = true;
     again = false;
+    var done = waiting;
+    waiting = [];
     FS.syncfs(false, function (error) {
       if (error) console.error('Crosstown: the game could not be saved: ' + error);
       copying = false;
+      done.forEach(function (resolve) { resolve(!error); });
       if (again) copy();
     });
   }
+  // Resolves (true when it worked) once what was written up to now is in the database.
   Module['flushData'] = function () {
+    var finished = new Promise(function (resolve) { waiting.push(resolve); });
     if (copying) again = true;
     else copy();
+    return finished;
   };
 })();

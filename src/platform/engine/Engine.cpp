@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/AdOverlay.h"
 #include "platform/engine/BrowserPage.h"
+#include "platform/engine/BrowserProbe.h"
 #include "platform/engine/InputScript.h"
 #include "platform/engine/UiLayer.h"
 #include "platform/input/InputSystem.h"
@@ -109,6 +110,7 @@ void Engine::Frame() {
 
 void Engine::Run(std::optional<double> runForSeconds) {
 #ifdef __EMSCRIPTEN__
+    BrowserProbe::Attach(*this);
     BrowserPage::OnHidden([this](bool hidden) { PageHidden(hidden); });
     BrowserPage::RunFrames([this, runForSeconds] { BrowserFrame(runForSeconds); });
 #else
