@@ -7,8 +7,10 @@ set(CROSSTOWN_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the page goe
 
 # A throw must reach its catch (data errors are caught and reported), in the libraries too.
 add_compile_options(-fexceptions)
-# The experimental coroutine header is all this C++ library has (platform/core/StdCompat.h).
-add_compile_options(-Wno-deprecated-experimental-coroutine)
+# What this C++ library lacks of C++20 (floating-point from_chars, <coroutine>) comes first in
+# every file, so that code written against the standard builds here as it is.
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/core/StdCompat.h"
+                    -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 # The wasm libraries are static only; the engine links them by the names the desktop build uses.

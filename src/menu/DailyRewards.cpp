@@ -120,10 +120,12 @@ void DailyRewards::Advance() {
     for (size_t i = 0; i < days.size(); ++i) {
         if (!days[i]) continue;
         if (GameObject* check = days[i]->FindChild("check")) check->SetActive(static_cast<int>(i) < day - 1);
+        // The player sees which day the claim pays.
+        if (GameObject* today = days[i]->FindChild("today")) today->SetActive(static_cast<int>(i) == day - 1);
     }
     DiamondReward = kRewards[day - 1].diamonds;
     CoinsReward = kRewards[day - 1].coins;
-    if (day_text) day_text->SetText("DAY " + std::to_string(day));
+    if (day_text) day_text->SetKey("daily.day", {day});
 }
 
 void DailyRewards::GetDiamonds() {
@@ -133,9 +135,9 @@ void DailyRewards::GetDiamonds() {
     GM->SaveData();
     if (confirmation_box) {
         if (GameObject* coins = confirmation_box->FindChild("coins"))
-            if (auto* text = coins->GetComponent<Text>()) text->SetText(std::to_string(CoinsReward));
+            if (auto* text = coins->GetComponent<Text>()) text->SetNumber(CoinsReward);
         if (GameObject* money = confirmation_box->FindChild("money"))
-            if (auto* text = money->GetComponent<Text>()) text->SetText(std::to_string(DiamondReward));
+            if (auto* text = money->GetComponent<Text>()) text->SetNumber(DiamondReward);
     }
     if (menu_nav) menu_nav->RewardsMenuToMainMenu();
     if (confirmation_box)

@@ -2,12 +2,12 @@
 
 #include "app/AndroidVibration.h"
 #include "app/AudioManager.h"
+#include "app/GameLanguage.h"
 #include "level/WarningAnimation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIControls.h"
@@ -53,13 +53,18 @@ void Settings::OnEnable() {
     if (sound) sound->SetIsOn(prefs.GetInt("sound") != 0);
     if (vibrations) vibrations->SetIsOn(prefs.GetInt("vibrations") != 0);
     if (music) music->SetIsOn(prefs.GetInt("music") != 0);
+    // The stored choice; before there is one (or when no toggle has its name) the language
+    // the game speaks, the system's or English, so that a toggle is lit from the first time.
     if (languages) {
-        const std::string lang = prefs.GetString("lang");
-        for (Toggle* t : languages->Toggles())
-            if (t->gameObject().name() == lang) {
-                t->SetIsOn(true);
-                break;
-            }
+        const std::vector<Toggle*> toggles = languages->Toggles();
+        auto named = [&toggles](const std::string& name) -> Toggle* {
+            for (Toggle* t : toggles)
+                if (t->gameObject().name() == name) return t;
+            return nullptr;
+        };
+        Toggle* chosen = named(prefs.GetString(GameLanguage::kPreferenceKey));
+        if (!chosen) chosen = named(GameLanguage::NameInUse());
+        if (chosen) chosen->SetIsOn(true);
     }
 }
 
@@ -104,18 +109,16 @@ void Settings::SaveSettings() {
     if (languages)
         for (Toggle* t : languages->Toggles())
             if (t->isOn) {
-                prefs.SetString("lang", t->gameObject().name());
+                prefs.SetString(GameLanguage::kPreferenceKey, t->gameObject().name());
+                GameLanguage::Choose(t->gameObject().name());
                 break;
             }
     prefs.Save();
 
     AudioListener::SetVolume(static_cast<float>(soundOn));
-    // In a level the camera's song follows the switch at once; the menu's music is the
-    // music player's own business.
-    World& world = gameObject().world();
-    if (SceneManager::Of(world).activeSceneName() == "main")
-        if (GameObject* camera = world.Find("Main Camera"))
-            if (auto* source = camera->GetComponent<AudioSource>()) source->SetVolume(musicOn ? kLevelMusicVolume : 0.f);
+    // The camera's song follows the switch at once, in whichever scene the settings are open.
+    if (GameObject* camera = gameObject().world().Find("Main Camera"))
+        if (auto* source = camera->GetComponent<AudioSource>()) source->SetVolume(musicOn ? kMusicVolume : 0.f);
     AndroidVibration::vibrations_disabled = vibrationsOn == 0;
 
     if (auto* anim = GetComponent<WarningAnimation>()) anim->Close();

@@ -9,6 +9,7 @@
 #include "menu/ShopSceneFixture.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/lang/Localization.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/RectTransform.h"
 #include "support/TempAssets.h"
@@ -87,7 +88,8 @@ TEST_F(CarsMarketTest, EveryModelIsSoldCheapestFirstAndNewPlayersOwnTheirThreeCa
         SCOPED_TRACE(car.id);
         GameObject* e = Entry(static_cast<int>(i));
         EXPECT_EQ(e->name(), std::to_string(i));
-        EXPECT_EQ(TextOf(e, "value_tag/price/value"), std::to_string(car.price));
+        // Prices in the player's style: English groups thousands with commas.
+        EXPECT_EQ(TextOf(e, "value_tag/price/value"), Localization::Instance().Number(car.price));
         EXPECT_EQ(TextOf(e, "value_tag/value/value"), "Value: " + std::to_string(car.value));
         EXPECT_EQ(Child(e, "car_image")->GetComponent<Image>()->sprite, car.image);
         EXPECT_FALSE(car.image.Name().empty());
@@ -133,7 +135,9 @@ TEST_F(CarsMarketTest, ExactPriceBuysTheCarAndShowsItsColours) {
     EXPECT_EQ(Played(), std::vector<std::string>{"success"});
 
     EXPECT_TRUE(window->activeSelf());
-    EXPECT_EQ(TextOf(window, "value"), "Car has a value for " + std::to_string(car.value));
+    // What the value means to the player: the coins each crossing brings.
+    EXPECT_EQ(TextOf(window, "value"), "+" + std::to_string(car.value) + (car.value == 1 ? " coin" : " coins") +
+                                           " each time it crosses");
     // The last two slots show the third and fourth variations the other way round.
     const std::pair<const char*, size_t> slots[] = {{"car1", 0}, {"car2", 1}, {"car3", 3}, {"car4", 2}};
     for (auto [slot, variation] : slots) {

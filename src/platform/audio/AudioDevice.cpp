@@ -149,11 +149,31 @@ float AudioDevice::MasterVolume() const {
     return master_;
 }
 
-void AudioDevice::SetPaused(bool paused) {
+void AudioDevice::SetPaused(bool paused) { SetSilence(&AudioDevice::paused_, paused); }
+
+bool AudioDevice::IsPaused() const {
     std::lock_guard lock(mutex_);
-    paused_ = paused;
-    if (!open_) return;
-    if (paused) {
+    return paused_;
+}
+
+void AudioDevice::SetSuspended(bool suspended) { SetSilence(&AudioDevice::suspended_, suspended); }
+
+bool AudioDevice::IsSuspended() const {
+    std::lock_guard lock(mutex_);
+    return suspended_;
+}
+
+void AudioDevice::SetSilence(bool AudioDevice::*holder, bool on) {
+    std::lock_guard lock(mutex_);
+    const bool wasSilent = SilentLocked();
+    this->*holder = on;
+    ApplyPauseLocked(wasSilent);
+}
+
+void AudioDevice::ApplyPauseLocked(bool wasSilent) {
+    const bool silent = SilentLocked();
+    if (!open_ || silent == wasSilent) return;
+    if (silent) {
         for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
             if (Mix_Playing(ch)) PauseChannel(ch);
         }
@@ -168,7 +188,7 @@ void AudioDevice::SetPaused(bool paused) {
 }
 
 #ifdef __EMSCRIPTEN__
-void AudioDevice::SuspendOutput(bool suspended) {
+void AudioDevice::SuspendPageOutput(bool suspended) {
     // SDL plays through the page's one AudioContext. Before the first touch the browser keeps
     // it from starting whatever is asked; SDL starts it at that touch.
     EM_ASM({
@@ -179,11 +199,6 @@ void AudioDevice::SuspendOutput(bool suspended) {
     }, suspended);
 }
 #endif
-
-bool AudioDevice::IsPaused() const {
-    std::lock_guard lock(mutex_);
-    return paused_;
-}
 
 std::vector<AudioPlayRecord> AudioDevice::PlayLog() const {
     std::lock_guard lock(mutex_);
@@ -228,13 +243,13 @@ PlaybackTicket AudioDevice::Start(const AudioClip& clip, float volumeScale, floa
     Channel& c = channels_[ch];
     c = Channel{group, ++nextSerial_, volumeScale, groupGain, false, chunk};
     // Under a global pause the new playback starts paused; it is silent until then.
-    Mix_Volume(ch, paused_ ? 0 : ToMixVolume(EffectiveLocked(volumeScale, groupGain)));
+    Mix_Volume(ch, SilentLocked() ? 0 : ToMixVolume(EffectiveLocked(volumeScale, groupGain)));
     if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
         LogLine("Audio: could not play ", clip.Name(), ": ", Mix_GetError());
         c = Channel{};
         return {};
     }
-    if (paused_) {
+    if (SilentLocked()) {
         PauseChannel(ch);
         ApplyVolumeLocked(ch);
     }
@@ -269,7 +284,7 @@ void AudioDevice::ResumeGroup(int group) {
     for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
         if (channels_[ch].group != group || !AliveLocked(ch)) continue;
         channels_[ch].groupPaused = false;
-        if (!paused_) Mix_Resume(ch);
+        if (!SilentLocked()) Mix_Resume(ch);
     }
 }
 

@@ -59,11 +59,15 @@ public:
     // Global pause of everything that plays; playbacks started meanwhile begin paused.
     void SetPaused(bool paused);
     bool IsPaused() const;
+    // The same pause, held by the platform rather than the game (the window went to the
+    // background, an ad covers the game): sound plays only when neither holds it.
+    void SetSuspended(bool suspended);
+    bool IsSuspended() const;
 
 #ifdef __EMSCRIPTEN__
-    // The page's sound output stops (or goes on) as a whole, whatever the game paused: for a page
-    // out of sight. The mixer stands still meanwhile.
-    void SuspendOutput(bool suspended);
+    // The page's sound output (its AudioContext) stops or goes on as a whole, beneath the
+    // pauses above: for a page out of sight, which runs no frames. The mixer stands still meanwhile.
+    void SuspendPageOutput(bool suspended);
 #endif
 
     std::vector<AudioPlayRecord> PlayLog() const;
@@ -105,10 +109,15 @@ private:
     int FreeChannelLocked();
     float EffectiveLocked(float volumeScale, float groupGain) const;
     void ApplyVolumeLocked(int channel);
+    bool SilentLocked() const { return paused_ || suspended_; }
+    // The game's pause or the platform's: sets one and silences or resumes on a change.
+    void SetSilence(bool AudioDevice::*holder, bool on);
+    void ApplyPauseLocked(bool wasSilent);
 
     mutable std::mutex mutex_;
     bool open_ = false;
     bool paused_ = false;
+    bool suspended_ = false;
     float master_ = 1;
     std::string driver_;
     std::vector<Channel> channels_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include "platform/core/StdCompat.h"  // std::from_chars for floating point
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <thread>

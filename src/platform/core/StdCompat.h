@@ -5,7 +5,8 @@
 //   uses are brought into std.
 // - std::from_chars reads integers only; the float and double forms are added, made of
 //   FloatFromChars below (which every build has, so that it is tested against the real thing).
-// Elsewhere this header only includes the standard headers.
+// The browser build puts it in front of every file; elsewhere it only includes the standard
+// headers (Routine.h includes it for <coroutine>).
 #include <cctype>
 #include <cerrno>
 #include <charconv>

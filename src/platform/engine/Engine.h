@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Moment.h"
 #include "platform/core/World.h"
 
 namespace ct {
@@ -16,8 +17,10 @@ namespace ct {
 class PhysicsWorld;
 class RenderSystem;
 class InputScript;
+class InputRecorder;
 class AdOverlay;
 class UiLayer;
+class PlatformHold;
 
 struct EngineOptions {
     bool headless = true;
@@ -36,12 +39,13 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     RenderSystem* renderer() { return render_.get(); }
 
-    // One frame (headless: 1/60 s of game time at time scale 1).
+    // One frame (headless: 1/60 s of game time at time scale 1, or the script's frame time).
     void Frame();
-    // Frames until the window closes or `runFor` seconds of game time have passed. In the
-    // browser this call never returns (the page runs the frames, BrowserPage.h): keep the engine
-    // on the heap there. A data error in a browser frame is logged and ends the run, as the
-    // desktop's caller does with one that leaves Run.
+    // Frames until the window closes, the script quits or `runFor` has come. In the browser
+    // this call never returns (the page runs the frames, BrowserPage.h): keep the engine on the
+    // heap there. A data error in a browser frame is logged and ends the run, as the desktop's
+    // caller does with one that leaves Run.
+    void Run(std::optional<Moment> runFor);
     void Run(std::optional<double> runForSeconds);
     // What a clean exit must write out (the preferences). The browser runs it at the end of
     // the run and each time the page is hidden or closed, where a tab may go without a clean exit.
@@ -50,12 +54,16 @@ public:
     bool quitRequested() const;
 
     void SetScript(std::unique_ptr<InputScript> script);
+    // A windowed run writes its player's input there (--record); false when it cannot.
+    bool Record(const std::string& path, const std::string& header);
+    void AddScreenshot(Moment when, std::string file);
     void AddScreenshot(double gameTime, std::string file);
 
 private:
     void InstallSystems();
+    bool RunIsOver(const std::optional<Moment>& runFor) const;
 #ifdef __EMSCRIPTEN__
-    void BrowserFrame(std::optional<double> runForSeconds);
+    void BrowserFrame(const std::optional<Moment>& runFor);
     void PageHidden(bool hidden);
     [[noreturn]] void EndBrowserRun(int status);
 #endif
@@ -66,7 +74,9 @@ private:
     std::unique_ptr<FrameSystem> input_;
     std::unique_ptr<UiLayer> ui_;
     std::unique_ptr<AdOverlay> ads_;
+    std::unique_ptr<PlatformHold> hold_;
     std::unique_ptr<InputScript> script_;
+    std::unique_ptr<InputRecorder> recorder_;
     std::function<void()> onSuspend_;
     bool quit_ = false;
     uint64_t lastTicks_ = 0;

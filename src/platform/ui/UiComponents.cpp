@@ -5,8 +5,10 @@
 
 #include "platform/render/SpriteField.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/BackKey.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RowLayout.h"
 #include "platform/ui/UIControls.h"
 #include "platform/ui/UIGraphic.h"
 
@@ -24,6 +26,17 @@ void ReadAlignment(Text& t, const Json& j, const FieldReader& r) {
                 return;
             }
     r.Fail("expected an alignment, \"UpperLeft\" to \"LowerRight\"");
+}
+
+// [1500, "01:23"]: whole numbers are written in the player's style, strings as they are.
+void ReadTextArgs(Text& t, const Json& j, const FieldReader& r) {
+    if (!j.is_array()) r.Fail("expected a list of whole numbers and strings");
+    t.args.clear();
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (j[i].is_number_integer()) t.args.emplace_back(j[i].get<long long>());
+        else if (j[i].is_string()) t.args.emplace_back(j[i].get<std::string>());
+        else r.Index(i).Fail("expected a whole number or a string");
+    }
 }
 
 template <class T>
@@ -58,6 +71,8 @@ void RegisterUiComponents() {
         .Field("preserveAspect", &Image::preserveAspect);
     reg.Add<Text>("Text")
         .Field("text", &Text::text)
+        .Field("key", &Text::key)
+        .Custom("args", ReadTextArgs)
         .Field("fontSize", &Text::fontSize)
         .Field<Color>("color", &Text::color)
         .Field("bold", &Text::bold)
@@ -79,6 +94,8 @@ void RegisterUiComponents() {
 
     reg.Add<ToggleGroup>("ToggleGroup").Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
     reg.Add<Mask>("Mask").Field("showMaskGraphic", &Mask::showMaskGraphic);
+    reg.Add<RowLayout>("RowLayout").Field("items", &RowLayout::items).Field("spacing", &RowLayout::spacing);
+    reg.Add<BackKey>("BackKey").Field("steps", &BackKey::steps);
     reg.Add<ScrollRect>("ScrollRect")
         .Field("content", &ScrollRect::content)
         .Field("horizontal", &ScrollRect::horizontal)

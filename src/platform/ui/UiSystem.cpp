@@ -6,6 +6,7 @@
 
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/lang/Localization.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/text/TextRenderer.h"
@@ -180,6 +181,19 @@ void Wheel(World& world, Vec2 pos, float steps) {
 
 }  // namespace
 
+void UiSystem::RefreshTexts(World& world) {
+    static unsigned refreshedFor = 0;
+    if (refreshedFor == Localization::Generation()) return;
+    refreshedFor = Localization::Generation();
+    std::vector<GameObject*> stack(world.roots().begin(), world.roots().end());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (auto* text = o->GetComponent<Text>()) text->Refresh();
+        stack.insert(stack.end(), o->children().begin(), o->children().end());
+    }
+}
+
 void UiSystem::ProcessPointer(World& world) {
     Vec2 pos = Input::mousePosition();
     bool down = Input::GetMouseButtonDown(0);
@@ -212,6 +226,35 @@ std::optional<Vec2> UiSystem::ScreenCenterOf(const GameObject& element) {
     for (const GameObject* o = &element; o && !underCanvas; o = o->parent()) underCanvas = o->GetComponent<Canvas>();
     if (!underCanvas || !RectTransform::Of(element)) return std::nullopt;
     return Canvas::CanvasRectToScreen(RectTransform::FrameOf(element).CanvasRect()).Center();
+}
+
+namespace {
+bool OnScreen(Vec2 point) {
+    const Vec2 screen = Canvas::GameSize();
+    return Rect{0, 0, screen.x, screen.y}.Contains(point);
+}
+}  // namespace
+
+bool UiSystem::IsShowing(const GameObject& element) {
+    if (!element.activeInHierarchy()) return false;
+    const std::optional<Vec2> centre = ScreenCenterOf(element);
+    return centre && !RectTransform::FrameOf(element).Hidden() && OnScreen(*centre);
+}
+
+std::optional<std::string> UiSystem::PressRefusal(World& world, const GameObject& element) {
+    if (!element.activeInHierarchy()) return "inactive";
+    const std::optional<Vec2> centre = ScreenCenterOf(element);
+    if (!centre) return "not a UI element";
+    if (RectTransform::FrameOf(element).Hidden()) return "hidden (scale 0)";
+    if (!OnScreen(*centre)) return "off screen";
+    Component* control = ControlFor(const_cast<GameObject*>(&element));
+    if (!control) return "takes no press (no button, toggle or scroll view)";
+    GameObject* hit = HitTest(world, *centre);
+    if (!hit) return "nothing there takes a press (outside its mask, or no picture takes presses)";
+    if (Component* taker = ControlFor(hit); taker != control)
+        return "covered by " + (taker ? taker->gameObject().Path() : hit->Path());
+    if (auto* s = dynamic_cast<Selectable*>(control); s && !s->AcceptsPress()) return "not interactable";
+    return std::nullopt;
 }
 
 TextRenderer& UiSystem::TextRendererFor(Draw2D& draw) {
