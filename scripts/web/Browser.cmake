@@ -30,9 +30,10 @@ set(crosstown_web_page ${CMAKE_SOURCE_DIR}/scripts/web/page)
 # Links the game's program as the page's script and copies the page beside it.
 function(crosstown_browser_page target)
   set(assets ${CMAKE_SOURCE_DIR}/assets)
-  # ccall: the page's script asks the game questions (platform/engine/BrowserProbe.h).
+  # ccall: a browser check asks the game questions (platform/engine/BrowserProbe.h); FS: and
+  # sets up the player's files.
   set(options -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -lidbfs.js
-              -sEXPORTED_RUNTIME_METHODS=ccall
+              -sEXPORTED_RUNTIME_METHODS=ccall,FS
               "SHELL:--pre-js ${crosstown_web_page}/runtime.js"
               "SHELL:--preload-file ${assets}@/assets"
               # The sprites' drawing scripts are not the game's data.

@@ -269,6 +269,9 @@ void RenderDevice::EndFrame() {
         SDL_Rect dst{int(viewport_.x), int(viewport_.y), int(viewport_.w), int(viewport_.h)};
         SDL_RenderCopy(renderer_, gameTarget_, nullptr, &dst);
     }
+    // SDL reads finger positions relative to the viewport in force when they come, between
+    // frames: that is the whole window, as the input expects.
+    if (window_ && !kDrawsThroughImage) SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderPresent(renderer_);
     if (!IsHeadless() && !vsync_) LimitFrameRate();
     lastPresentTicks_ = SDL_GetTicks64();
@@ -314,8 +317,11 @@ bool RenderDevice::SaveScreenshot(const std::string& path) {
         if (copy) {
             SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
             if (gameTarget_) SDL_SetRenderTarget(renderer_, gameTarget_);
-            // Without a game image, the viewport is the image's place in the window.
-            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch) == 0)
+            // Without a game image, the image's place in the window (reading takes window
+            // coordinates).
+            SDL_Rect image{0, 0, gameWidth_, gameHeight_};
+            if (!gameTarget_) image = {int(viewport_.x), int(viewport_.y), gameWidth_, gameHeight_};
+            if (SDL_RenderReadPixels(renderer_, &image, SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch) == 0)
                 result = IMG_SavePNG(copy, path.c_str());
             if (gameTarget_) SDL_SetRenderTarget(renderer_, previous);
             SDL_FreeSurface(copy);

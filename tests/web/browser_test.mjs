@@ -1,0 +1,178 @@
+// The browser build played in headless Chromium the way a player plays it: every press is a
+// finger on the page's canvas (the DevTools protocol's touch events), aimed at what is on
+// screen. The page serves from loopback, and every request it makes must go to that origin.
+// Screenshots of the menu, a level and a shop go to SITE/screenshots/.
+//
+// Usage: node tests/web/browser_test.mjs SITE   (SITE: the folder ./web --build-only prints)
+// Exit status 77 when SITE holds no build, so that CTest reports the test as skipped.
+import { existsSync, mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { launchChromium } from '../../scripts/web/cdp.mjs';
+import { startServer } from '../../scripts/web/server.mjs';
+import { GamePage } from './game_page.mjs';
+
+const site = process.argv[2];
+if (!site || !existsSync(join(site, 'index.html')) || !existsSync(join(site, 'crosstown.wasm'))) {
+  console.log(`browser test: no browser build in ${site ?? '(no folder given)'}; build it with ./web --build-only`);
+  process.exit(77);
+}
+const shots = join(site, 'screenshots');
+mkdirSync(shots, { recursive: true });
+
+let failures = 0;
+async function check(name, step) {
+  try {
+    await step();
+    console.log(`ok      ${name}`);
+  } catch (error) {
+    failures += 1;
+    console.log(`FAILED  ${name}: ${error.stack ?? error}`);
+  }
+}
+
+function expect(condition, what) {
+  if (!condition) throw new Error(what);
+}
+
+const server = await startServer(site);
+const browser = await launchChromium();
+const seconds = (s) => new Promise((done) => setTimeout(done, s * 1000));
+const play = '--seed 1 --events /dev/stdout';
+try {
+  // A phone: portrait, three device pixels to the CSS pixel, a touch screen.
+  const game = await GamePage.open(browser, server.url, play);
+
+  await check('the first start goes through the splash into the first lesson', async () => {
+    await game.waitForEvent((e) => e.type === 'scene' && e.name === 'main', 60);
+    expect(game.events.some((e) => e.type === 'scene' && e.name === 'splash'), 'no splash scene');
+    // The lesson holds the first car with an arrow over it.
+    await game.waitForObject('accident_arrow_map1', 30);
+  });
+
+  await check('a tap on the lesson\'s car stops it, and a tap on it lets it go', async () => {
+    await game.tapObject('map1tutorial_car1');
+    await game.waitFor(async () => !(await game.locate('accident_arrow_map1')), 5, 'the arrow to go');
+    // It brakes to a halt and stays there while the other car passes.
+    await seconds(1);
+    const before = await game.locate('map1tutorial_car1');
+    await seconds(0.5);
+    const after = await game.locate('map1tutorial_car1');
+    expect(Math.hypot(after[0] - before[0], after[1] - before[1]) < 1, `the car moved from ${before} to ${after}`);
+    // The lesson shows its arrow again and waits for the car's own tap.
+    await game.waitForObject('accident_arrow_map1', 10);
+    await game.tapObject('map1tutorial_car1');
+    await game.waitForEvent((e) => e.type === 'car_tapped' && e.car === 'map1tutorial_car1' && e.stopped === false, 5);
+  });
+
+  await check('a tap on a car in the traffic stops it (car_tapped)', async () => {
+    // One well inside the picture: a car at its entry may still be off screen.
+    const car = await game.tapCarNear(await game.canvasCentre(), 300, 20);
+    await game.waitForEvent((e) => e.type === 'car_tapped' && e.car === car && e.stopped === true, 5);
+    await game.tapObject(car);  // off it goes again
+    await game.waitForEvent((e) => e.type === 'car_tapped' && e.car === car && e.stopped === false, 5);
+  });
+
+  await game.screenshot(join(shots, 'level.png'));
+
+  await check('the pause button pauses the level and Resume resumes it', async () => {
+    await game.tapObject('Canvas/Top_Panel/pause_button');
+    await game.waitForObject('Canvas/pause_menu/resume', 5);
+    await game.expectClockStill();
+    await game.tapObject('Canvas/pause_menu/resume');
+    await game.expectClockRunning();
+  });
+
+  await check('leaving the tab pauses the running level and silences it', async () => {
+    expect(await game.soundState() === 'running', `the sound is ${await game.soundState()} before leaving`);
+    const other = await browser.newPage();
+    await other.send('Page.bringToFront');
+    await game.waitFor(async () => (await game.evaluate('document.visibilityState')) === 'hidden', 5);
+    await seconds(0.5);
+    expect(await game.soundState() === 'suspended', `the sound is ${await game.soundState()} in the background`);
+    await game.page.send('Page.bringToFront');
+    await other.close();
+    await game.waitForObject('Canvas/pause_menu/resume', 5);
+    await game.expectClockStill();
+    await game.waitFor(async () => (await game.soundState()) === 'running', 5);
+    await game.tapObject('Canvas/pause_menu/resume');
+    await game.expectClockRunning();
+  });
+
+  let result = null;
+  await check('the level ends after a crash when the revive is declined', async () => {
+    // Cars stopped in the middle of the crossing are soon hit.
+    const centre = await game.canvasCentre();
+    const stopped = new Set();
+    await game.waitFor(async () => {
+      if (game.events.some((e) => e.type === 'revive_offered')) return true;
+      const car = await game.carNear(centre, 40, stopped);
+      if (car) {
+        stopped.add(car);
+        await game.tapObject(car);
+      }
+      return false;
+    }, 120);
+    await game.tapObject('Canvas/Warnings/respawn/close', 10);
+    result = await game.waitForEvent((e) => e.type === 'level_end', 15);
+    expect(result.level === 1, `level_end of level ${result.level}`);
+  });
+
+  await check('a reload continues the player\'s progress: the menu, not the lesson', async () => {
+    expect(result, 'no level was finished');
+    await game.reload(play);
+    await game.waitForEvent((e) => e.type === 'scene' && e.name === 'menu', 60);
+    await game.waitForObject('Canvas/levels_panel/play', 10);
+    await seconds(1.5);
+    await game.screenshot(join(shots, 'menu.png'));
+  });
+
+  await check('the shop opens from the menu', async () => {
+    await game.tapObject('Canvas/levels_panel/upgrades_button');
+    await seconds(1.5);
+    await game.screenshot(join(shots, 'shop.png'));
+  });
+  const requests = game.requests.slice();
+  await game.close();
+
+  await check('a closed tab keeps the finished level in the save', async () => {
+    const dump = await GamePage.open(browser, server.url, '--dump-save /data/crosstown/gamedata.gd');
+    // The record, printed whole: from its opening brace to its closing one.
+    await dump.waitFor(() => dump.lines.includes('{') && dump.lines.includes('}'), 30, 'the saved record');
+    const record = JSON.parse(dump.lines.slice(dump.lines.indexOf('{'), dump.lines.indexOf('}') + 1).join('\n'));
+    const first = record.levelData?.[0];
+    expect(first && first.carsPass === result.carsPass && first.stars === result.stars,
+      `level 1 in the save is ${JSON.stringify(first)}, the level ended with ${JSON.stringify(result)}`);
+    await dump.close();
+  });
+
+  await check('the daily rewards see the network time of the page\'s server', async () => {
+    // The last claim 25 hours before the server's clock: the next day is due.
+    const serverNow = Date.parse((await fetch(server.url, { method: 'HEAD' })).headers.get('date')) / 1000;
+    const setUp = await GamePage.open(browser, server.url, '--version');
+    await setUp.waitForLog(/crosstown/i, 30);
+    await setUp.editPreferences({ daily_rewards_check: String(Math.floor(serverNow + 2208988800 - 25 * 3600)), current_day: 0 });
+    await setUp.close();
+
+    const menu = await GamePage.open(browser, server.url, play);
+    await menu.waitForLog('DailyRewards: Player was offline for 25 hours.', 60);
+    expect(!menu.logged('Could not get NTP time'), 'the game logged "Could not get NTP time"');
+    requests.push(...menu.requests);
+    await menu.close();
+  });
+
+  await check('every request went to the page\'s own origin', async () => {
+    const elsewhere = requests.filter((url) => !url.startsWith(server.url) && !/^(data|blob):/.test(url));
+    expect(requests.length > 0, 'no requests were seen');
+    expect(elsewhere.length === 0, `requests elsewhere: ${elsewhere.join(', ')}`);
+  });
+
+  await check('nothing went wrong on the page', async () => {
+    expect(GamePage.problems.length === 0, GamePage.problems.join('\n'));
+  });
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`screenshots: ${shots}`);
+console.log(failures === 0 ? 'browser test: all passed' : `browser test: ${failures} failed`);
+process.exit(failures === 0 ? 0 : 1);
