@@ -22,16 +22,17 @@ import { join } from 'node:path';
 const kCommandTimeoutMs = 30000;
 
 // Software WebGL that renders reliably headless (the plain SwiftShader GL path gave black
-// screenshots now and then), sound allowed without a gesture, and no name resolves to anything
-// but 127.0.0.1, so nothing the page does can leave this machine.
-export function chromiumFlags(userDataDir) {
+// screenshots now and then), sound allowed without a gesture (unless `autoplay` is false: then a
+// page may only start sound after a touch, as on a phone), and no name resolves to anything but
+// 127.0.0.1, so nothing the page does can leave this machine.
+export function chromiumFlags(userDataDir, { autoplay = true } = {}) {
   const asRoot = process.getuid?.() === 0;
   return [
     '--headless=new',
     ...(asRoot ? ['--no-sandbox'] : []), // Chromium refuses to start as root with its sandbox
     '--use-angle=swiftshader',
     '--enable-unsafe-swiftshader',
-    '--autoplay-policy=no-user-gesture-required',
+    ...(autoplay ? ['--autoplay-policy=no-user-gesture-required'] : []),
     '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
     '--disable-background-networking',
     '--disable-component-update',
@@ -45,9 +46,9 @@ export function chromiumFlags(userDataDir) {
 }
 
 // Starts Chromium with a fresh profile. CHROMIUM names another executable than "chromium" on PATH.
-export async function launchChromium({ executable = process.env.CHROMIUM || 'chromium' } = {}) {
+export async function launchChromium({ executable = process.env.CHROMIUM || 'chromium', autoplay = true } = {}) {
   const userDataDir = mkdtempSync(join(tmpdir(), 'crosstown-chromium-'));
-  const child = spawn(executable, chromiumFlags(userDataDir), {
+  const child = spawn(executable, chromiumFlags(userDataDir, { autoplay }), {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
   });
   const browser = new Browser(child, userDataDir);

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/services/OriginClock.h"
 #include "platform/services/UdpSocket.h"
 
 namespace ct {
@@ -42,6 +43,13 @@ double TimeInternet::TransmitTimeOf(const uint8_t (&packet)[48]) {
 double TimeInternet::NtpTime() { return NtpTime(settings_ ? *settings_ : BuildSettings::Current()); }
 
 double TimeInternet::NtpTime(const BuildSettings& settings) {
+    // A page cannot send UDP: the browser build reads the clock of the page's own server.
+    if (OriginClock::Exists()) {
+        std::string error;
+        if (std::optional<double> seconds = OriginClock::Read(error)) return *seconds;
+        return Failed(error);
+    }
+
     uint8_t packet[kPacketSize] = {};
     packet[0] = kClientRequest;
 

@@ -9,7 +9,7 @@ import { existsSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { launchChromium } from '../../scripts/web/cdp.mjs';
 import { startServer } from '../../scripts/web/server.mjs';
-import { GamePage } from './game_page.mjs';
+import { GamePage, kPhone } from './game_page.mjs';
 
 const site = process.argv[2];
 if (!site || !existsSync(join(site, 'index.html')) || !existsSync(join(site, 'crosstown.wasm'))) {
@@ -160,6 +160,97 @@ try {
     await menu.close();
   });
 
+  await check('a server that does not answer within a second gives the daily rewards no time', async () => {
+    // The page's time requests (HEAD) go unanswered until they are given up.
+    const silent = `(() => {
+      const fetchFromServer = window.fetch;
+      window.fetch = function (url, options) {
+        if (!options || options.method !== 'HEAD') return fetchFromServer.apply(this, arguments);
+        return new Promise((answer, fail) => options.signal.addEventListener('abort',
+          () => fail(new DOMException('given up', 'AbortError'))));
+      };
+    })()`;
+    const menu = await GamePage.open(browser, server.url, play, { beforeLoad: silent });
+    await menu.waitForLog('DailyRewards: Couldn\'t get current time.', 60);
+    const text = menu.consoleText();
+    expect(text.includes('Could not get NTP time\nno answer from the page\'s server within 1000 ms\n'),
+      'the game did not say why it has no time');
+    requests.push(...menu.requests);
+    await menu.close();
+  });
+
+  await check('the loading bar fills as the game downloads', async () => {
+    const page = await browser.newPage(kPhone);
+    await page.send('Network.enable');
+    // A first visit (the pages before left the files in the browser's cache), about four
+    // seconds for the whole download.
+    await page.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await page.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 5, downloadThroughput: 2.5e6, uploadThroughput: 1e6 });
+    await page.goto(`${server.url}index.html?args=--start%20menu`);
+    const seen = [];
+    for (const end = Date.now() + 60000; Date.now() < end;) {
+      const [width, gone] = await page.evaluate(
+        "[parseFloat(document.getElementById('fill').style.width) || 0, document.getElementById('cover').classList.contains('gone')]");
+      if (gone) break;
+      if (seen[seen.length - 1] !== width) seen.push(width);
+      await seconds(0.05);
+    }
+    seen.push(await page.evaluate("parseFloat(document.getElementById('fill').style.width) || 0"));
+    const between = seen.filter((width) => width > 0 && width < 100);
+    expect(between.length >= 3, `the bar showed only ${seen.join(', ')} %`);
+    expect(seen.every((width, i) => i === 0 || width >= seen[i - 1]), `the bar went back: ${seen.join(', ')} %`);
+    expect(seen[seen.length - 1] === 100, `the bar stopped at ${seen[seen.length - 1]} %`);
+    expect(await page.evaluate("document.getElementById('cover').classList.contains('gone')"), 'the game never showed');
+    await page.close();
+  });
+
+  await check('the page is the game: no menu, scrolling, zooming, pulling or selecting', async () => {
+    const page = await GamePage.open(browser, server.url, '--start menu');
+    await page.waitForObject('Canvas/levels_panel/play', 60);
+    const facts = await page.evaluate(`(() => {
+      const canvas = document.getElementById('canvas');
+      const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      canvas.dispatchEvent(menu);
+      const body = getComputedStyle(document.body);
+      const box = canvas.getBoundingClientRect();
+      return {
+        menuRefused: menu.defaultPrevented,
+        touchAction: getComputedStyle(canvas).touchAction + ' ' + body.touchAction,
+        overscroll: body.overscrollBehaviorY,
+        selecting: body.userSelect,
+        scrolls: document.scrollingElement.scrollHeight > innerHeight || document.scrollingElement.scrollWidth > innerWidth,
+        zoom: document.querySelector('meta[name=viewport]').content,
+        fills: box.width === innerWidth && box.height === innerHeight,
+        sharp: canvas.width === Math.round(box.width * devicePixelRatio) && canvas.height === Math.round(box.height * devicePixelRatio),
+      };
+    })()`);
+    expect(facts.menuRefused, 'a context menu would open');
+    expect(facts.touchAction === 'none none', `touch-action ${facts.touchAction}`);
+    expect(facts.overscroll === 'none', `overscroll-behavior ${facts.overscroll}`);
+    expect(facts.selecting === 'none', `user-select ${facts.selecting}`);
+    expect(!facts.scrolls, 'the page scrolls');
+    expect(/user-scalable=no/.test(facts.zoom), `the viewport allows zooming: ${facts.zoom}`);
+    expect(facts.fills, 'the canvas does not fill the screen');
+    expect(facts.sharp, 'the canvas is not drawn in the screen\'s own pixels');
+    requests.push(...page.requests);
+    await page.close();
+  });
+
+  await check('a browser without WebGL or WebAssembly gets a plain message', async () => {
+    for (const [feature, removal] of [['WebGL', 'delete window.WebGLRenderingContext'],
+                                      ['WebAssembly', 'delete window.WebAssembly']]) {
+      const page = await browser.newPage();
+      await page.send('Page.addScriptToEvaluateOnNewDocument', { source: removal });
+      await page.goto(`${server.url}index.html`);
+      const message = await page.evaluate("document.getElementById('message').textContent");
+      expect(message.includes(`needs a browser with ${feature}`), `without ${feature}: "${message}"`);
+      expect(await page.evaluate("getComputedStyle(document.getElementById('message')).display") !== 'none',
+        `without ${feature} the message is hidden`);
+      await page.close();
+    }
+  });
+
   await check('every request went to the page\'s own origin', async () => {
     const elsewhere = requests.filter((url) => !url.startsWith(server.url) && !/^(data|blob):/.test(url));
     expect(requests.length > 0, 'no requests were seen');
@@ -171,6 +262,22 @@ try {
   });
 } finally {
   await browser.close();
+}
+
+// A browser as a phone has it: a page may start sound only after the player's touch.
+const phone = await launchChromium({ autoplay: false });
+try {
+  await check('the sound starts with the first touch', async () => {
+    const game = await GamePage.open(phone, server.url, '--start menu');
+    await game.waitForObject('Canvas/levels_panel/play', 60);
+    expect(await game.soundState() === 'suspended', `before any touch the sound is ${await game.soundState()}`);
+    const centre = await game.canvasCentre();
+    await game.page.tap(centre[0], centre[1] * 0.6);
+    await game.waitFor(async () => (await game.soundState()) === 'running', 5, 'the sound to start');
+    await game.close();
+  });
+} finally {
+  await phone.close();
   server.close();
 }
 console.log(`screenshots: ${shots}`);

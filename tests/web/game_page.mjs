@@ -1,7 +1,7 @@
 // One tab of the browser build, as the browser test drives it: the game's command line in the
 // address, its events and log lines from the console, what it shows found through the page's
 // probe (platform/engine/BrowserProbe.h) and pressed with a finger where it is drawn.
-const kPhone = { width: 412, height: 915, deviceScaleFactor: 2, mobile: true };
+export const kPhone = { width: 412, height: 915, deviceScaleFactor: 2, mobile: true };
 const kCanvasSize = "(c => [c.width, c.height])(document.getElementById('canvas'))";
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -9,9 +9,11 @@ export class GamePage {
   // Console errors and uncaught exceptions of every page, for the last check.
   static problems = [];
 
-  static async open(browser, siteUrl, args) {
+  // `beforeLoad`: a script the page runs before its own (to take something away from it).
+  static async open(browser, siteUrl, args, { beforeLoad = null } = {}) {
     const page = await browser.newPage(kPhone);
     const game = new GamePage(page, siteUrl);
+    if (beforeLoad) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: beforeLoad });
     await page.send('Network.enable');
     page.events.on('Network.requestWillBeSent', ({ request }) => game.requests.push(request.url));
     await page.goto(game.address(args));

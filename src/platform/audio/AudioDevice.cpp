@@ -112,6 +112,9 @@ bool AudioDevice::TryOpenLocked(const std::string& driver) {
     open_ = true;
     warnedFull_ = false;
     LogLine("Audio: opened on driver ", driver_);
+#ifdef __EMSCRIPTEN__
+    StartPageOutputAtFirstTouch();
+#endif
     return true;
 }
 
@@ -188,14 +191,30 @@ void AudioDevice::ApplyPauseLocked(bool wasSilent) {
 }
 
 #ifdef __EMSCRIPTEN__
+void AudioDevice::StartPageOutputAtFirstTouch() {
+    // A browser lets a page start its sound only from the player's own gesture, and a finger
+    // counts when it lifts: SDL tries at the touch's start (and then no more), so on a phone the
+    // sound never started. These try at every press's end, until the sound runs.
+    EM_ASM({
+        if (Module["crosstownSoundStarter"]) return;
+        Module["crosstownSoundStarter"] = true;
+        "touchend pointerup mouseup keydown".split(" ").forEach(function(type) {
+            document.addEventListener(type, function() {
+                var context = Module["SDL2"] && Module["SDL2"].audioContext;
+                if (context && context.state === "suspended" && !document.hidden) context.resume();
+            }, {capture: true, passive: true});
+        });
+    });
+}
+
 void AudioDevice::SuspendPageOutput(bool suspended) {
     // SDL plays through the page's one AudioContext. Before the first touch the browser keeps
-    // it from starting whatever is asked; SDL starts it at that touch.
+    // it from starting whatever is asked; StartPageOutputAtFirstTouch starts it then.
     EM_ASM({
-        var context = Module['SDL2'] && Module['SDL2'].audioContext;
+        var context = Module["SDL2"] && Module["SDL2"].audioContext;
         if (!context) return;
-        if ($0 && context.state === 'running') context.suspend();
-        if (!$0 && context.state === 'suspended') context.resume();
+        if ($0 && context.state === "running") context.suspend();
+        if (!$0 && context.state === "suspended") context.resume();
     }, suspended);
 }
 #endif

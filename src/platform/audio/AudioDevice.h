@@ -105,6 +105,9 @@ private:
 
     AudioDevice() = default;
     bool TryOpenLocked(const std::string& driver);
+#ifdef __EMSCRIPTEN__
+    static void StartPageOutputAtFirstTouch();
+#endif
     bool AliveLocked(int channel) const;
     int FreeChannelLocked();
     float EffectiveLocked(float volumeScale, float groupGain) const;
