@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/core/Escape.h"
 #include "platform/core/Log.h"
 #include "platform/engine/AdOverlay.h"
 #include "platform/engine/BrowserPage.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/InputRecorder.h"
 #include "platform/engine/InputScript.h"
 #include "platform/engine/PlatformHold.h"
+#include "platform/engine/StopSignal.h"
 #include "platform/engine/UiLayer.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -99,7 +101,9 @@ void Engine::AddScreenshot(Moment when, std::string file) {
 
 void Engine::AddScreenshot(double gameTime, std::string file) { AddScreenshot(Moment{Moment::Clock::Game, gameTime}, std::move(file)); }
 
-bool Engine::quitRequested() const { return quit_ || (render_ && render_->quitRequested()); }
+bool Engine::quitRequested() const {
+    return quit_ || StopSignal::Received() != 0 || (render_ && render_->quitRequested());
+}
 
 void Engine::Frame() {
     double dt = 1.0 / 60.0;
@@ -172,6 +176,10 @@ void Engine::BrowserFrame(const std::optional<Moment>& runFor) {
         Frame();
     } catch (const DataError& e) {
         Log::Write(e.what());
+        EndBrowserRun(1);
+    } catch (const std::exception& e) {
+        // As on the desktop: one line, and the player keeps what a normal exit keeps.
+        Log::Write("crosstown: stopped by an internal error: " + EscapedForLine(e.what()));
         EndBrowserRun(1);
     }
 }

@@ -43,8 +43,8 @@ public:
     void Frame();
     // Frames until the window closes, the script quits or `runFor` has come. In the browser
     // this call never returns (the page runs the frames, BrowserPage.h): keep the engine on the
-    // heap there. A data error in a browser frame is logged and ends the run, as the desktop's
-    // caller does with one that leaves Run.
+    // heap there. A data error or another exception in a browser frame is logged and ends the
+    // run, as the desktop's caller does with one that leaves Run.
     void Run(std::optional<Moment> runFor);
     void Run(std::optional<double> runForSeconds);
     // What a clean exit must write out (the preferences). The browser runs it at the end of
