@@ -74,11 +74,11 @@ try {
 
   await game.screenshot(join(shots, 'level.png'));
 
-  await check('the pause button pauses the level and Resume resumes it', async () => {
+  await check('the pause button pauses the level and Resume resumes it (a finger, then the mouse)', async () => {
     await game.tapObject('Canvas/Top_Panel/pause_button');
     await game.waitForObject('Canvas/pause_menu/resume', 5);
     await game.expectClockStill();
-    await game.tapObject('Canvas/pause_menu/resume');
+    await game.clickObject('Canvas/pause_menu/resume');
     await game.expectClockRunning();
   });
 

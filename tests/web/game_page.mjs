@@ -99,6 +99,13 @@ export class GamePage {
     return [x, y];
   }
 
+  // The mouse's button on the object where it is drawn: a mouse is a finger too.
+  async clickObject(path, seconds = 5) {
+    const [x, y] = await this.waitForObject(path, seconds);
+    await this.page.click(x, y);
+    return [x, y];
+  }
+
   gameTime() {
     return this.evaluate("Module.ccall('crosstown_game_time', 'number', [], [])");
   }
