@@ -64,6 +64,8 @@ export class Browser {
     this.nextId = 1;
     this.pending = new Map();
     this.sessions = new Map();
+    // The browser's own events (Target.targetCreated and the like), not a page's.
+    this.events = new EventEmitter();
     this.stderr = '';
     this.exited = false;
     this.buffer = Buffer.alloc(0);
@@ -103,6 +105,8 @@ export class Browser {
         else waiter.resolve(message.result);
       } else if (message.sessionId) {
         this.sessions.get(message.sessionId)?.emit(message.method, message.params);
+      } else {
+        this.events.emit(message.method, message.params);
       }
     }
   }

@@ -145,6 +145,35 @@ try {
     await dump.close();
   });
 
+  await check('a link opens in a new tab that has no hold on the game', async () => {
+    const menu = await GamePage.open(browser, server.url, '--start menu');
+    await menu.waitForObject('Canvas/levels_panel/play', 60);
+    const tabs = new Map();
+    const note = ({ targetInfo }) => {
+      if (targetInfo.type === 'page' && targetInfo.url.includes('/privacy')) tabs.set(targetInfo.targetId, targetInfo);
+    };
+    browser.events.on('Target.targetCreated', note);
+    browser.events.on('Target.targetInfoChanged', note);
+    await browser.send('Target.setDiscoverTargets', { discover: true });
+    try {
+      await menu.tapObject('Canvas/levels_panel/top_bar/credits_button');
+      await seconds(1);  // the pop-up grows into its place
+      await menu.tapObject('Canvas/popups/credits/window/privacy');
+      const tab = await menu.waitFor(() => [...tabs.values()][0], 5, 'a tab with the privacy policy');
+      expect(tab.canAccessOpener === false || (tab.canAccessOpener === undefined && !tab.openerId),
+        `the new tab can reach the game's page: ${JSON.stringify(tab)}`);
+      await browser.send('Target.closeTarget', { targetId: tab.targetId });
+      // The game goes on in its own tab.
+      await menu.waitForObject('Canvas/popups/credits/window/privacy', 5);
+    } finally {
+      await browser.send('Target.setDiscoverTargets', { discover: false });
+      browser.events.removeListener('Target.targetCreated', note);
+      browser.events.removeListener('Target.targetInfoChanged', note);
+    }
+    requests.push(...menu.requests);
+    await menu.close();
+  });
+
   await check('the daily rewards see the network time of the page\'s server', async () => {
     // The last claim 25 hours before the server's clock: the next day is due.
     const serverNow = Date.parse((await fetch(server.url, { method: 'HEAD' })).headers.get('date')) / 1000;
