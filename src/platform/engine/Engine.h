@@ -3,6 +3,7 @@
 // the main loop. Windowed runs measure real time and keep to the requested frame rate;
 // headless runs step fixed 1/60 s frames as fast as the machine allows. In the browser the page
 // runs the loop: one frame per animation frame.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@ class InputScript;
 class InputRecorder;
 class AdOverlay;
 class UiLayer;
+class FrameLog;
 class PlatformHold;
 
 struct EngineOptions {
@@ -58,6 +60,8 @@ public:
     bool Record(const std::string& path, const std::string& header);
     void AddScreenshot(Moment when, std::string file);
     void AddScreenshot(double gameTime, std::string file);
+    // Writes every following frame's interval and phase times to `path` (--frame-log).
+    bool OpenFrameLog(const std::string& path);
 
 private:
     void InstallSystems();
@@ -67,6 +71,7 @@ private:
     void PageHidden(bool hidden);
     [[noreturn]] void EndBrowserRun(int status);
 #endif
+    void LogFrame(std::chrono::steady_clock::time_point start, double sleptMs);
     EngineOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<PhysicsWorld> physics_;
@@ -76,6 +81,8 @@ private:
     std::unique_ptr<AdOverlay> ads_;
     std::unique_ptr<PlatformHold> hold_;
     std::unique_ptr<InputScript> script_;
+    std::unique_ptr<FrameLog> frameLog_;
+    std::chrono::steady_clock::time_point lastFrameStart_{};
     std::unique_ptr<InputRecorder> recorder_;
     std::function<void()> onSuspend_;
     bool quit_ = false;
