@@ -42,7 +42,7 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
 }
 
 void Engine::InstallSystems() {
-    for (FrameSystem* s : {input_.get(), static_cast<FrameSystem*>(script_.get()),
+    for (FrameSystem* s : {input_.get(), script_.get(),
                            static_cast<FrameSystem*>(render_.get()), static_cast<FrameSystem*>(ads_.get()),
                            static_cast<FrameSystem*>(ui_.get()),
                            static_cast<FrameSystem*>(physics_.get())})
@@ -68,9 +68,11 @@ Engine::~Engine() {
     if (options_.audio) AudioDevice::Instance().Close();
 }
 
-void Engine::SetScript(std::unique_ptr<InputScript> script) {
+void Engine::SetScript(std::unique_ptr<InputScript> script) { SetInputSource(std::move(script)); }
+
+void Engine::SetInputSource(std::unique_ptr<FrameSystem> source) {
     if (script_) world_->RemoveSystem(script_.get());
-    script_ = std::move(script);
+    script_ = std::move(source);
     InstallSystems();
 }
 

@@ -42,6 +42,9 @@ public:
     bool quitRequested() const;
 
     void SetScript(std::unique_ptr<InputScript> script);
+    // Whatever presses the screen besides the player (a script, a bot): it takes its turn right
+    // after the input is gathered, so its presses travel the mouse's way through the UI to the game.
+    void SetInputSource(std::unique_ptr<FrameSystem> source);
     void AddScreenshot(double gameTime, std::string file);
 
 private:
@@ -53,7 +56,7 @@ private:
     std::unique_ptr<FrameSystem> input_;
     std::unique_ptr<UiLayer> ui_;
     std::unique_ptr<AdOverlay> ads_;
-    std::unique_ptr<InputScript> script_;
+    std::unique_ptr<FrameSystem> script_;
     bool quit_ = false;
     uint64_t lastTicks_ = 0;
 };

@@ -1,0 +1,62 @@
+#pragma once
+// One look at the moving parts of a level, as a player sees them: the cars in view (where they
+// are, how fast, where they are heading, which ones the player has stopped), the lights, the
+// people (where they walk, who waits at a red crossing) and the trains.
+#include <string>
+#include <vector>
+
+#include "bot/Box.h"
+#include "bot/MapLayout.h"
+#include "platform/core/Handle.h"
+
+namespace ct {
+class CarController;
+class CarDrive;
+class Pedestrian;
+class Train;
+class World;
+}  // namespace ct
+
+namespace ct::bot {
+
+struct CarSeen {
+    Ref<CarController> car;
+    const CarDrive* drive = nullptr;
+    std::string name;
+    Box body;
+    Box touch;            // where a tap reaches it
+    float speed = 0;
+    float top = 0;        // the speed it accelerates to now (cruise plus any zone bonus)
+    float cruise = 0;
+    float accel = 0;      // units per second per second
+    float brake = 0;
+    bool stopped = false; // the player's command
+};
+
+struct PersonSeen {
+    Vec2 position;
+    Vec2 destination;
+    std::vector<Vec2> onwards;  // where it may walk after the destination
+    float speed = 0;
+    bool held = false;          // waiting for the cars' red at a lit zebra
+    int heldBy = -1;            // the light that lets it go
+};
+
+struct TrainSeen {
+    std::vector<Box> carriages;
+    Vec2 velocity;
+};
+
+struct Sight {
+    double time = 0;
+    std::vector<CarSeen> cars;
+    std::vector<int> lightColours;
+    std::vector<PersonSeen> people;
+    std::vector<TrainSeen> trains;
+
+    // `trainsBefore`: last look's carriage centres per train, to see which way trains move.
+    static Sight Look(World& world, const MapLayout& map, const std::vector<Vec2>& trainsBefore, double dt);
+    std::vector<Vec2> TrainPositions() const;
+};
+
+}  // namespace ct::bot
