@@ -8,12 +8,13 @@ prompt, the final message and the feature tips. Also writes the feature icon of 
 The carousel gets one card per level, "level1" ... "levelN". The game manager's TotalLevels must
 not be larger than N; spare cards wait off screen.
 
-Run from the project root: python3 tools/make_menu_ui.py [--levels N]   (default 8, the game manager's TotalLevels)
+Run from the project root: python3 tools/make_menu_ui.py [--levels N]   (default: every level of tools/levels.py)
 """
 import argparse
 import json
 import os
 
+from levels import LEVEL_CONTENT as LEVELS_CONTENT, LEVELS
 from uikit import call, image, node, rect, stretch  # noqa: F401
 
 ROOT = os.path.join(os.path.dirname(__file__), "..")
@@ -24,17 +25,9 @@ NAVIGATOR = "/Main Camera"
 INK = (0.16, 0.22, 0.32, 1)
 SOFT_INK = (0.36, 0.42, 0.52, 1)
 
-# What each level shows on its card, in display order (the codes of the tip panel). Levels not
-# listed show "NO RESTRICTIONS!" until the level designers add their features here.
-LEVEL_CONTENT = {
-    2: ["traffic_light"],
-    3: ["stop"],
-    4: ["priority"],
-    5: ["traffic_light", "speed"],
-    6: ["pedestrian"],
-    7: ["traffic_light", "pedestrian"],
-    8: ["train", "railway"],
-}
+# What each level shows on its card, in display order (the codes of the tip panel): the level
+# table's own list (tools/levels.py). Levels without any show "NO RESTRICTIONS!".
+LEVEL_CONTENT = LEVELS_CONTENT
 LANGUAGES = ["English", "Deutsch", "Español"]
 
 # ---------------------------------------------------------------- helpers
@@ -335,7 +328,8 @@ def write(file, data):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--levels", type=int, default=8, help="number of level cards: the game manager's TotalLevels (default 8)")
+    parser.add_argument("--levels", type=int, default=len(LEVELS),
+                        help=f"number of level cards: the game manager's TotalLevels (default {len(LEVELS)})")
     args = parser.parse_args()
     if args.levels < 1:
         parser.error("--levels must be at least 1")

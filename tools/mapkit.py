@@ -1,8 +1,10 @@
-"""Shared pieces of the map scripts: the map record, sprites, trigger areas and the crossroads.
+"""The map record of the map scripts, with sprites and trigger areas. The streets, lanes and
+paths come from tools/streets.py, the rules from tools/rulekit.py, people and trains from
+tools/actorkit.py, the town from tools/towns.py; tools/levels.py puts them together.
 
 Lanes keep to the right: a road along x carries eastbound traffic at y = -L and westbound at
 y = +L; a road along y northbound at x = +L and southbound at x = -L. Every lane has an entry
-point with its lock, an approach and a leave point at the junction, and an exit point; beyond
+point with its lock, an approach and a leave point at each junction, and an exit point; beyond
 the exit a car passes the finish area (it is counted there) and then the removal area.
 """
 
@@ -80,96 +82,3 @@ class Map:
                 {"name": "areas", "children": self.areas},
             ] + self.extra,
         }
-
-
-def crossroads(m, cy=0.0, turns_left=False, turns_right=True, finish=True):
-    """A road along x at y = cy crossing a road along y (x = 0) that runs the whole height."""
-    m.roads += [
-        {"points": [[-4.5, cy], [4.5, cy]], "width": ROAD_W, "lanes": 2, "centerLine": "dashed", "pavement": 0.32},
-        {"points": [[0, -6.5], [0, 6.5]], "width": ROAD_W, "lanes": 2, "centerLine": "dashed", "pavement": 0.32},
-    ]
-    m.junctions.append({"center": [0, cy], "size": [ROAD_W, ROAD_W]})
-    lanes = {
-        "E": ((-EDGE_X, cy - L), (-APPROACH, cy - L), (APPROACH, cy - L), (EDGE_X, cy - L)),
-        "W": ((EDGE_X, cy + L), (APPROACH, cy + L), (-APPROACH, cy + L), (-EDGE_X, cy + L)),
-        "N": ((L, -EDGE_Y), (L, cy - APPROACH), (L, cy + APPROACH), (L, EDGE_Y)),
-        "S": ((-L, EDGE_Y), (-L, cy + APPROACH), (-L, cy - APPROACH), (-L, -EDGE_Y)),
-    }
-    for h, (pin, pa, pl, pout) in lanes.items():
-        m.point(h + "_in", *pin, lock=True, horizontal=h in "EW")
-        m.point(h + "_a", *pa)
-        m.point(h + "_l", *pl)
-        m.point(h + "_out", *pout)
-        m.path(h + "_in", h + "_a")
-        m.path(h + "_a", h + "_l")
-        m.path(h + "_l", h + "_out")
-    right = {"E": "S", "S": "W", "W": "N", "N": "E"}
-    left = {"E": "N", "N": "W", "W": "S", "S": "E"}
-    for h in "ENWS":
-        if turns_right:
-            m.path(h + "_a", right[h] + "_l", 2)
-        if turns_left:
-            m.path(h + "_a", left[h] + "_l", 1)
-    # Turn signals: switched on a little before the junction, off after it.
-    signal_on = {"E": (-1.8, cy - L, 0.5, 0.35), "W": (1.8, cy + L, 0.5, 0.35),
-                 "N": (L, cy - 1.8, 0.35, 0.5), "S": (-L, cy + 1.8, 0.35, 0.5)}
-    for h, (x, y, w, hh) in signal_on.items():
-        m.areas.append(area(f"signal_on_{h}", x, y, w, hh, [{"type": "TurnCarsSignals", "ON": True, "DeepLevel": 1}]))
-    signal_off = {"E": (1.6, cy - L, 0.3, 0.35), "W": (-1.6, cy + L, 0.3, 0.35),
-                  "N": (L, cy + 1.6, 0.35, 0.3), "S": (-L, cy - 1.6, 0.35, 0.3)}
-    for h, (x, y, w, hh) in signal_off.items():
-        m.areas.append(area(f"signal_off_{h}", x, y, w, hh, [{"type": "TurnCarsSignals", "ON": False}]))
-    if finish:
-        finish_areas(m, cy)
-    # Removal areas beyond every exit.
-    for name, (x, y, w, hh) in {"E": (4.3, cy - L, 0.4, 0.45), "W": (-4.3, cy + L, 0.4, 0.45),
-                                "N": (L, 6.4, 0.45, 0.4), "S": (-L, -6.4, 0.45, 0.4)}.items():
-        m.areas.append(area(f"remove_{name}", x, y, w, hh, [{"type": "CarDestroyer"}]))
-
-
-def finish_areas(m, cy=0.0):
-    """The finish area of every exit lane: a car that drives out of it is counted. Its parent
-    shows a green marker (an animation) as the car leaves."""
-    exits = {"E": (2.75, cy - L, 0.3, 0.45, -90), "W": (-2.75, cy + L, 0.3, 0.45, 90),
-             "N": (L, 4.35, 0.45, 0.3, 0), "S": (-L, -4.85, 0.45, 0.3, 180)}
-    for h, (x, y, w, hh, rot) in exits.items():
-        m.areas.append({
-            "name": f"finish_{h}", "position": [round(x, 3), round(y, 3)],
-            "components": [{"type": "Animation", "clips": [
-                {"name": "passed", "length": 0.6, "tracks": [
-                    {"target": "marker", "property": "alpha", "keys": [[0, 0], [0.1, 1], [0.45, 1], [0.6, 0]]},
-                    {"target": "marker", "property": "scale", "keys": [[0, 0.3, 0.3, 1], [0.2, 0.45, 0.45, 1],
-                                                                        [0.6, 0.3, 0.3, 1]]}]}]}],
-            "children": [
-                {"name": "marker", "rotation": rot, "scale": [0.3, 0.3],
-                 "components": [{"type": "SpriteRenderer", "sprite": "sprites/fx/exit_marker.svg", "sortingOrder": 4}]},
-                {"name": "area", "layer": "MapArea", "components": [
-                    {"type": "BoxCollider", "size": [w, hh], "isTrigger": True}, {"type": "CarFinisher"}]},
-            ]})
-
-
-def decorate_city(m, seed, keep_clear=()):
-    """Buildings, houses and trees in the four blocks around the junction."""
-    blocks = [
-        [("building_3", 1.55, 2.2, 0), ("tree_2", 2.55, 1.15, 0), ("house_1", 1.45, 4.1, 0), ("tree_1", 2.6, 3.6, 0),
-         ("bush", 0.95, 1.05, 0), ("tree_3", 2.7, 4.8, 0)],
-        [("building_6", -1.85, 2.0, 90), ("tree_4", -0.95, 3.9, 0), ("house_2", -2.1, 4.3, 0), ("bush", -2.7, 0.95, 0),
-         ("tree_autumn", -1.0, 4.9, 0)],
-        [("parking", -1.85, -1.65, 90), ("tree_1", -0.95, -3.3, 0), ("building_5", -1.95, -4.15, 0),
-         ("tree_3", -2.75, -2.9, 0), ("bush", -1.05, -1.05, 0)],
-        [("building_4", 1.9, -1.85, 90), ("fountain", 1.6, -4.2, 0), ("tree_2", 2.6, -3.4, 0), ("tree_4", 2.7, -4.9, 0),
-         ("bench", 1.0, -3.4, 90), ("tree_3", 0.95, -4.9, 0)],
-    ]
-    fx = -1 if seed in (1, 3) else 1
-    fy = -1 if seed in (2, 3) else 1
-    i = 0
-    for block in blocks:
-        for (what, x, y, rot) in block:
-            x, y = x * fx, y * fy
-            if any(abs(x - kx) < kw and abs(y - ky) < kh for (kx, ky, kw, kh) in keep_clear):
-                continue
-            order = -2 if what.startswith(("building", "house", "parking", "fountain")) else -1
-            if rot and (fx < 0) != (fy < 0):
-                rot = -rot
-            m.decor.append(sprite(f"{what}_{i}", x, y, f"sprites/map/{what}.svg", order, rot))
-            i += 1
