@@ -21,6 +21,7 @@ class Level:
         m = Map(f"map_{number:02d}", "make_levels.py")
         net = Net(m)
         extra = self.build_map(net) or {}
+        net.markings()
         background = towns.decorate(m, net.keep_out, self.theme, self.seed or number)
         spawner = {"rateRangeMin": self.rate[0], "rateRangeMax": self.rate[1],
                    "rateReducedPer5Seconds": self.shrink}
@@ -293,28 +294,28 @@ L, S, T, P, Z, W, R, TR = ("traffic_light", "stop", "priority", "pedestrian", "s
 LEVELS = [
     Level("First crossroads", [], l01, 25, 30, 0, (3.0, 5.5), theme="suburb"),
     Level("Traffic lights", [L], l02, 20, 45, 1, (3.2, 6.0), theme="downtown"),
-    Level("Stop signs", [S], l03, 22, 45, 3, (3.0, 5.8), theme="suburb"),
-    Level("Priority road", [T], l04, 25, 45, 5, (2.8, 5.4), theme="downtown"),
+    Level("Stop signs", [S], l03, 22, 45, 3, (3.0, 5.8), theme="village"),
+    Level("Priority road", [T], l04, 25, 45, 5, (2.8, 5.4), theme="old_town"),
     Level("Speed zones", [L, Z], l05, 28, 40, 8, (2.8, 5.2), theme="industrial"),
-    Level("Zebra crossings", [P], l06, 25, 45, 10, (3.5, 6.0), theme="suburb"),
-    Level("Lit crossings", [L, P], l07, 25, 50, 13, (3.4, 6.0), theme="downtown"),
-    Level("Railway", [TR, R], l08, 25, 45, 15, (3.5, 6.5), theme="industrial"),
-    Level("T-junction", [S], l09, 20, 45, 17, (3.6, 6.4), theme="suburb"),
-    Level("Left turns", [L, W], l10, 22, 45, 19, (3.6, 6.4), theme="downtown"),
-    Level("Bend in the road", [T, W], l11, 22, 45, 21, (3.4, 6.2), theme="suburb"),
-    Level("Two junctions", [L, S], l12, 25, 45, 24, (3.0, 5.6), theme="downtown"),
-    Level("One-way streets", ["one_way"], l13, 22, 45, 27, (3.0, 5.6), theme="industrial"),
+    Level("Zebra crossings", [P], l06, 25, 45, 10, (3.5, 6.0), theme="campus"),
+    Level("Lit crossings", [L, P], l07, 25, 50, 13, (3.4, 6.0), theme="market_town"),
+    Level("Railway", [TR, R], l08, 25, 45, 15, (3.5, 6.5), theme="farmland"),
+    Level("T-junction", [S], l09, 20, 45, 17, (3.6, 6.4), theme="lakeside"),
+    Level("Left turns", [L, W], l10, 22, 45, 19, (3.6, 6.4), theme="city"),
+    Level("Bend in the road", [T, W], l11, 22, 45, 21, (3.4, 6.2), theme="parkland"),
+    Level("Two junctions", [L, S], l12, 25, 45, 24, (3.0, 5.6), theme="suburb"),
+    Level("One-way streets", ["one_way"], l13, 22, 45, 27, (3.0, 5.6), theme="old_town"),
     Level("Level crossing", [L, TR, R], l14, 25, 45, 30, (3.2, 5.8), theme="industrial"),
-    Level("Avenue", [L, "two_lanes"], l15, 28, 45, 33, (2.6, 5.0), theme="downtown"),
-    Level("School crossing", [L, P], l16, 28, 45, 36, (3.0, 5.6), theme="suburb"),
-    Level("Back streets", [S, P, "one_way"], l17, 28, 45, 39, (3.0, 5.6), theme="suburb"),
-    Level("Three junctions", [L, S, T], l18, 30, 45, 42, (2.8, 5.2), theme="downtown"),
-    Level("Busy crossroads", [L, "two_lanes"], l19, 32, 45, 45, (2.0, 4.0), theme="downtown"),
+    Level("Avenue", [L, "two_lanes"], l15, 28, 45, 33, (2.6, 5.0), theme="city"),
+    Level("School crossing", [L, P], l16, 28, 45, 36, (3.0, 5.6), theme="campus"),
+    Level("Back streets", [S, P, "one_way"], l17, 28, 45, 39, (3.0, 5.6), theme="village"),
+    Level("Three junctions", [L, S, T], l18, 30, 45, 42, (2.8, 5.2), theme="market_town"),
+    Level("Busy crossroads", [L, "two_lanes"], l19, 32, 45, 45, (2.0, 4.0), theme="sports"),
     Level("Rush hour", [L, P, "two_lanes"], l20, 32, 45, 48, (2.2, 4.4), theme="downtown"),
-    Level("Country road", [S, Z, TR, R], l21, 30, 45, 51, (2.8, 5.2), theme="industrial"),
-    Level("Main road", [T, P, "two_lanes"], l22, 32, 45, 54, (2.4, 4.6), theme="suburb"),
-    Level("Old town", [L, S, T, P], l23, 34, 45, 57, (2.6, 5.0), theme="suburb"),
-    Level("Big city", [L, P, Z, TR, R], l24, 36, 45, 60, (2.4, 4.6), theme="downtown"),
+    Level("Country road", [S, Z, TR, R], l21, 30, 45, 51, (2.8, 5.2), theme="farmland"),
+    Level("Main road", [T, P, "two_lanes"], l22, 32, 45, 54, (2.4, 4.6), theme="seaside"),
+    Level("Old town", [L, S, T, P], l23, 34, 45, 57, (2.6, 5.0), theme="old_town"),
+    Level("Big city", [L, P, Z, TR, R], l24, 36, 45, 60, (2.4, 4.6), theme="city"),
 ]
 
 # The codes of the level cards, by level number (the menu's cards read this).

@@ -17,7 +17,7 @@ lanes the other way (0 for a one-way street).
 """
 import math
 
-from mapkit import EDGE_X, EDGE_Y, Map, area  # noqa: F401
+from mapkit import EDGE_X, EDGE_Y, Map, area, sprite  # noqa: F401
 
 LANE = 0.4         # lane width
 STOP_GAP = 0.2     # from the junction square's edge to the stop line
@@ -104,6 +104,7 @@ class Lane:
         self.start = None    # ("edge", side) or ("arm", Arm)
         self.end = None
         self.turn_dirs = set()
+        self.moves = set()   # what the lane may do at the junction it leads to: S, L, R
 
     def name_at(self, k):
         return self.points[k][0]
@@ -308,6 +309,7 @@ class Net:
                 else:
                     pairs = [(lane, outs[min(k, len(outs) - 1)]) for k, lane in enumerate(ins)]
                 for a, b in pairs:
+                    a.moves.add(kind)
                     pa, pb = a.points[-1][1], b.points[0][1]
                     if code:
                         corner = (pb[0], pa[1]) if travel in "EW" else (pa[0], pb[1])
@@ -335,6 +337,50 @@ class Net:
             w, hh = (0.3, 0.35) if h in "EW" else (0.35, 0.3)
             self.m.areas.append(area(self._unique(f"signal_off_{lane.points[0][0]}"), p[0], p[1], w, hh,
                                      [{"type": "TurnCarsSignals", "ON": False}]))
+
+    def _on_zebra(self, p, h):
+        for c in self.m.crossings:
+            cx, cy = c["center"]
+            along = abs(p[0] - cx) if h in "EW" else abs(p[1] - cy)
+            across = abs(p[1] - cy) if h in "EW" else abs(p[0] - cx)
+            if along < 0.5 and across < 1.0:
+                return True
+        return False
+
+    def markings(self):
+        """Lane arrows before the junctions (what each lane may do there), clear of the zebras,
+        and one-way signs where a one-way street leaves a junction. Call it when the map's
+        zebras are in place."""
+        kinds = {frozenset("S"): "straight", frozenset("L"): "left", frozenset("R"): "right",
+                 frozenset("SL"): "straight_left", frozenset("SR"): "straight_right"}
+        rot = {"N": 0, "W": 90, "S": 180, "E": -90}
+        for lane in self.lanes:
+            one_way = lane.link.back == 0
+            if lane.end[0] == "arm" and (one_way or lane.link.fwd + lane.link.back > 2 or lane.moves != set("SRL")):
+                kind = kinds.get(frozenset(lane.moves))
+                a, b = lane.points[-2][1], lane.points[-1][1]
+                h = heading(a, b)
+                back = 0.95
+                while back < math.dist(a, b) - 0.5 and self._on_zebra(add(b, h, -back), h):
+                    back += 0.4
+                if kind and math.dist(a, b) > back + 0.45:
+                    p = add(b, h, -back)
+                    self.m.decor.append(sprite(self._unique(f"arrow_{lane.points[-1][0]}"), p[0], p[1],
+                                               f"sprites/map/arrow_{kind}.svg", -50, rot[h], scale=0.75))
+            if one_way and lane.index == 0:
+                for k in range(len(lane.points) - 1):
+                    if k in lane.curves:
+                        continue
+                    a, b = lane.points[k][1], lane.points[k + 1][1]
+                    length = math.dist(a, b)
+                    h = heading(a, b)
+                    # The one-way sign where the street leaves a junction, on the drivers' right.
+                    if k == 0 and lane.start[0] == "arm" and length > 1.2:
+                        edge = lane.link.width / 2 + 0.14
+                        p = add(add(a, h, 0.35), RIGHT[h], edge - lane.offset)
+                        self.m.decor.append(sprite(self._unique(f"one_way_{lane.points[0][0]}"), p[0], p[1],
+                                                   "sprites/map/one_way_sign.svg", 5, rot[h], scale=0.5))
+                        self.keep_out.append((p[0], p[1], 0.3, 0.3))
 
     def _draw(self, s):
         world = [s.position(p) for p in s.points]
