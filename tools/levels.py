@@ -282,8 +282,6 @@ def l24(net):
     net.build()
     rk.lights(net, a, {"E": 0, "W": 0, "N": 1, "S": 1}, green=[8, 8])
     rk.lights(net, b, {"E": 0, "W": 0, "N": 1, "S": 1}, green=[9, 9], synced=True)
-    rk.zone(net, "boost_W", (2.7, -2.0), "W", kind="random", low=0.3, high=0.6)
-    rk.zone(net, "calm_W", (-1.9, -2.0), "W", bonus=0)
     ak.railway(net, "y", 1.3, "TOP-DOWN", start=9, end=-9, speed=0.8)
     people(net, 4, lit=b, lit_arms="EW")
 
@@ -315,7 +313,7 @@ LEVELS = [
     Level("Country road", [S, Z, TR, R], l21, 30, 45, 51, (2.8, 5.2), theme="farmland"),
     Level("Main road", [T, P, "two_lanes"], l22, 32, 45, 54, (2.4, 4.6), theme="seaside"),
     Level("Old town", [L, S, T, P], l23, 34, 45, 57, (2.6, 5.0), theme="old_town"),
-    Level("Big city", [L, P, Z, TR, R], l24, 36, 45, 60, (2.4, 4.6), theme="city"),
+    Level("Big city", [L, P, TR, R], l24, 36, 45, 60, (2.4, 4.6), theme="city"),
 ]
 
 # The codes of the level cards, by level number (the menu's cards read this).

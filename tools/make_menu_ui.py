@@ -28,6 +28,9 @@ SOFT_INK = (0.36, 0.42, 0.52, 1)
 # What each level shows on its card, in display order (the codes of the tip panel): the level
 # table's own list (tools/levels.py). Levels without any show "NO RESTRICTIONS!".
 LEVEL_CONTENT = LEVELS_CONTENT
+# Every feature a card can show (each has its picture in sprites/ui/features and its tip).
+FEATURE_CODES = ["train", "speed", "traffic_light", "pedestrian", "stop", "priority", "railway", "left_turn", "one_way",
+                 "two_lanes"]
 LANGUAGES = ["English", "Deutsch", "Español"]
 
 # ---------------------------------------------------------------- helpers
@@ -128,9 +131,8 @@ def levels_panel(levels):
     cards = [level_card(n, 0 if n == 1 else 500) for n in range(1, levels + 1)]
     icons = {
         "type": "CreateGameContentIcons", "item": "prefabs/menu/content_icon",
-        "ids": ["train", "speed", "traffic_light", "pedestrian", "stop", "priority", "railway"],
-        "icons": [FEATURES + f"{c}.svg" for c in
-                  ["train", "speed", "traffic_light", "pedestrian", "stop", "priority", "railway"]],
+        "ids": FEATURE_CODES,
+        "icons": [FEATURES + f"{c}.svg" for c in FEATURE_CODES],
         "tips": "popups",
     }
     selecter = {
