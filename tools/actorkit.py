@@ -3,7 +3,7 @@ of the pavements around them (plain, or held by the cars' lights), the pedestria
 railways with their train and warning."""
 import math
 
-from mapkit import area, sprite
+from mapkit import STOP_LINE, area, mark, sprite
 from rulekit import box_along
 from streets import DIRS, OPPOSITE, RIGHT, add, r3
 
@@ -11,6 +11,9 @@ PED = "sprites/map/ped_"
 ZEBRA_W = 0.42        # a zebra's width along the road
 ZEBRA_GAP = 0.62      # room between the junction square and the stop line for a zebra there
 PAVE = 0.16           # a pavement's middle, beyond the road's edge
+# The person's picture: 40 pixels at 256 per unit, drawn 2.6 times as large (0.41 units, the
+# figure inside it about a car's width) so that a person reads at a glance on a phone.
+PERSON_SCALE = 2.6
 
 
 def pedestrian_template():
@@ -22,7 +25,7 @@ def pedestrian_template():
                        # Moved by its transform; a body of its own lets the waiting areas see it.
                        {"type": "Rigidbody", "bodyType": "Kinematic"}],
         "children": [
-            {"name": "sprite", "scale": [1.6, 1.6], "components": [
+            {"name": "sprite", "scale": [PERSON_SCALE, PERSON_SCALE], "components": [
                 {"type": "SpriteRenderer", "sprite": f"{PED}idle_down.svg", "sortingOrder": 4},
                 {"type": "PedestrianAnimation", "left": frames["left"], "right": frames["right"],
                  "top": frames["up"], "bot": frames["down"],
@@ -169,59 +172,91 @@ def finish_walk(net, walk, cooldown, extra_starts=()):
 
 # ------------------------------------------------------------------ trains
 
-def railway(net, axis, at, direction, start, end, cooldown=(10, 15), speed=0.5, warning_at=None, wagons=2):
-    """A railway along `axis` ("x": the track runs left-right at y = at; "y": up-down at x = at)
-    with a train that runs from `start` to `end` along it (local coordinates of the run) and a
-    warning shown from the train's start until its last wagon has left every road."""
+VIEW_HALF = (3.0, 5.333)    # the camera's half extent (the view is 6 x 10.67 units)
+TRAIN_CARS = [("locomotive", "sprites/map/train.svg", 0.0), ("wagon_1", "sprites/map/train_wagon.svg", -1.55),
+              ("wagon_2", "sprites/map/train_wagon.svg", -3.05)]
+TRAIN_BOX = (0.32, 1.5)     # every car of the train
+SIGNAL = 1.0                # the crossing signal's scale: 0.5 x 0.69 units, readable at a glance
+SIGNAL_LAMPS = ((-34 / 256, -22 / 256), (34 / 256, -22 / 256))  # lamp centres on the signal, at scale 1
+FLASH = 0.8                 # seconds of one flash cycle of the two lamps
+RUNS = {"DOWN-TOP": ("y", 1), "TOP-DOWN": ("y", -1), "LEFT-RIGHT": ("x", 1), "RIGHT-LEFT": ("x", -1)}
+
+
+def _signal(name, p):
+    return {"name": name, "position": list(r3(p)), "scale": [SIGNAL, SIGNAL],
+            "components": [{"type": "SpriteRenderer", "sprite": "sprites/map/railway_signal.svg", "sortingOrder": 7}],
+            "children": [{"name": f"lamp_{j}", "position": [round(lx, 3), round(ly, 3)], "scale": [0.55, 0.55],
+                          "components": [{"type": "SpriteRenderer", "sprite": "sprites/map/railway_lamp.svg",
+                                          "sortingOrder": 8}]}
+                         for j, (lx, ly) in enumerate(SIGNAL_LAMPS)]}
+
+
+def railway(net, at, direction, speed=0.5, cooldown=(10, 15), name="train"):
+    """A railway across the map at `at` (x for a track along y, y for a track along x) and a
+    train that runs along it in `direction` every `cooldown` seconds, from out of sight to out of
+    sight. Before the track every lane that crosses it gets a stop line, and each road a flashing
+    signal beside it on the drivers' right; the signals flash from the moment the train starts
+    until the end of its run (the train switches them off), so they cover the whole time its
+    cars block the roads."""
+    from streets import heading
+    axis, forward = RUNS[direction]
+    track_dir = "N" if axis == "y" else "E"
     if axis == "y":
         for i in range(-14, 15):
             net.m.decor.append(sprite(f"rail_{i + 14}", at, i * 0.5, "sprites/map/rail_track.svg", 1))
         net.keep_out.append((at, 0, 0.7, 14))
-        pos = (at, start)
-        rot = 0 if direction == "DOWN-TOP" else 180
     else:
         for i in range(-8, 9):
             net.m.decor.append(sprite(f"rail_{i + 8}", i * 0.5, at, "sprites/map/rail_track.svg", 1, rot=90))
         net.keep_out.append((0, at, 9, 0.7))
-        pos = (start, at)
-        rot = -90 if direction == "LEFT-RIGHT" else 90
-    length = 1.5 + wagons * 1.5 + 0.05 * wagons
-    # Every road the track crosses: the warning lasts until the rear has passed the farthest.
-    crossings = []
-    for s in net.streets:
-        pts = [s.position(p) for p in s.points]
-        for a, b in zip(pts, pts[1:]):
-            if axis == "y" and min(a[0], b[0]) - 0.01 <= at <= max(a[0], b[0]) + 0.01 and a[1] == b[1]:
-                crossings.append(a[1])
-            if axis == "x" and min(a[1], b[1]) - 0.01 <= at <= max(a[1], b[1]) + 0.01 and a[0] == b[0]:
-                crossings.append(a[0])
-    forward = 1 if end > start else -1
-    far = max((c - start) * forward for c in crossings) if crossings else 0
-    shown = (far + 0.75 + length) / speed
-    wx, wy = warning_at if warning_at else ((at - 0.65, crossings[0] + 0.75) if axis == "y" else
-                                            (crossings[0] + 0.75, at + 0.65))
-    warning = {"name": "railway_warning", "position": list(r3((wx, wy))), "active": False,
-               "components": [
-                   {"type": "SpriteRenderer", "sprite": "sprites/map/railway_warning.svg", "sortingOrder": 7},
-                   # Shown by the train at the start of every run; hides itself once it has passed.
-                   {"type": "Animation", "clips": [{"name": "warn", "length": round(shown, 2), "loop": False,
-                                                    "tracks": [
-                       {"target": ".", "property": "scale", "keys": [[0, 0.5, 0.5, 1], [0.25, 0.6, 0.6, 1],
-                                                                     [0.5, 0.5, 0.5, 1]]},
-                       {"target": ".", "property": "active", "keys": [[0, 1], [round(shown, 2), 0]]}]}]}]}
-    net.keep_out.append((wx, wy, 0.5, 0.5))
-    box = {"type": "BoxCollider", "size": [0.32, 1.5]}
-    children = [{"name": "locomotive", "tag": "Train", "layer": "Train", "position": [0, 0],
-                 "components": [{"type": "SpriteRenderer", "sprite": "sprites/map/train.svg", "sortingOrder": 8}, box]}]
-    for k in range(wagons):
-        children.append({"name": f"wagon_{k + 1}", "tag": "Train", "layer": "Train",
-                         "position": [0, round(-1.55 - 1.5 * k, 3)],
-                         "components": [{"type": "SpriteRenderer", "sprite": "sprites/map/train_wagon.svg",
-                                         "sortingOrder": 8}, box]})
-    train = {"name": "train", "position": list(r3(pos)), "rotation": rot,
+    signals, tracks, done = [], [], set()
+    for lane in net.lanes:
+        for k in range(len(lane.points) - 1):
+            if k in lane.curves:
+                continue
+            a, b = lane.points[k][1], lane.points[k + 1][1]
+            h = heading(a, b)
+            if (h in "EW") != (axis == "y"):
+                continue  # runs along the track
+            lo, hi = sorted((a[0], b[0]) if axis == "y" else (a[1], b[1]))
+            if not lo < at < hi:
+                continue
+            cross = (at, a[1]) if axis == "y" else (a[0], at)
+            before = add(cross, h, -0.5)
+            mark(net.m, "stop_line", add(before, h, -STOP_LINE / 2), h, 0.36, STOP_LINE)
+            # One signal per road and direction, beside its outer lane on the drivers' right.
+            road = lane.link
+            key = (road.name, h)
+            if key in done:
+                continue
+            done.add(key)
+            centre = (at, road.position(road.points[0])[1]) if axis == "y" else (road.position(road.points[0])[0], at)
+            p = add(add(centre, h, -0.62), RIGHT[h], road.width / 2 + 0.38)
+            sig = f"signal_{len(signals)}"
+            signals.append(_signal(sig, p))
+            net.keep_out.append((p[0], p[1], 0.55, 0.75))
+            # The two lamps take turns.
+            tracks += [{"target": f"{sig}/lamp_0", "property": "active", "keys": [[0, 1], [FLASH / 2, 0]]},
+                       {"target": f"{sig}/lamp_1", "property": "active", "keys": [[0, 0], [FLASH / 2, 1]]}]
+    warning = {"name": f"{name}_warning", "active": False, "children": signals,
+               "components": [{"type": "Animation", "clips": [
+                   {"name": "warn", "length": FLASH, "loop": True, "tracks": tracks}]}]}
+    length = -min(y for _, _, y in TRAIN_CARS) + TRAIN_BOX[1] / 2   # from the front's centre to the rear
+    half = VIEW_HALF[1] if axis == "y" else VIEW_HALF[0]
+    start = -forward * (half + 2.667)                                # out of sight before the view
+    final = forward * (half + length + 0.4)                          # the rear out of sight beyond it
+    pos = (at, start) if axis == "y" else (start, at)
+    rot = {"DOWN-TOP": 0, "TOP-DOWN": 180, "LEFT-RIGHT": -90, "RIGHT-LEFT": 90}[direction]
+    box = {"type": "BoxCollider", "size": list(TRAIN_BOX)}
+    train = {"name": name, "position": list(r3(pos)),
              "components": [{"type": "Rigidbody", "mass": 200, "bodyType": "Dynamic"},
                             {"type": "Train", "initialPosition": list(r3(pos)), "direction": direction,
-                             "final_x": end, "min_cooldown": cooldown[0], "max_cooldown": cooldown[1],
-                             "optimalSpeed": speed, "speed": speed, "warning": "railway_warning"}],
-             "children": children}
+                             "final_x": round(final, 3), "min_cooldown": cooldown[0], "max_cooldown": cooldown[1],
+                             "optimalSpeed": speed, "speed": speed, "warning": f"{name}_warning"}],
+             "children": [{"name": car, "tag": "Train", "layer": "Train", "position": [0, y],
+                           "components": [{"type": "SpriteRenderer", "sprite": spr, "sortingOrder": 8}, box]}
+                          for car, spr, y in TRAIN_CARS]}
+    if rot:
+        train["rotation"] = rot
     net.m.extra += [warning, train]
+    return train

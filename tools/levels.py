@@ -88,15 +88,13 @@ def l04(net):
 
 def l05(net):
     # A long straight from the south: northbound cars draw a boost at the bottom and reach the
-    # lights fast; southbound cars speed off downhill after the junction; calm again beyond.
+    # lights fast; southbound cars speed off downhill after the junction. A boost lasts until the
+    # car leaves the map.
     a = cross(net, y=0.8)
     net.build()
     rk.lights(net, a, {"E": 0, "W": 0, "N": 1, "S": 1}, green=[7, 9])
-    rk.zone(net, "boost_N", (0.2, -4.4), "N", kind="random", low=0.3, high=0.6)
-    rk.zone(net, "calm_N", (0.2, 2.2), "N", bonus=0)
-    rk.zone(net, "bonus_S", (-0.2, -0.6), "S", bonus=0.4)
-    rk.zone(net, "calm_E", (1.7, 0.6), "E", bonus=0)
-    rk.zone(net, "calm_W", (-1.7, 1.0), "W", bonus=0)
+    rk.zone(net, "boost_N", (0.2, -4.4), "N", boost=rk.BOOST_RANGE)
+    rk.zone(net, "bonus_S", (-0.2, -0.7), "S")
 
 
 def l06(net):
@@ -117,7 +115,7 @@ def l07(net):
 def l08(net):
     cross(net, y=0.6)
     net.build()
-    ak.railway(net, "x", -2.4, "LEFT-RIGHT", start=-8, end=9, speed=0.7)
+    ak.railway(net, -2.4, "LEFT-RIGHT", speed=0.7)
 
 
 def l09(net):
@@ -166,7 +164,7 @@ def l14(net):
     a = cross(net, x=-0.8, y=-0.4)
     net.build()
     rk.lights(net, a, {"E": 0, "W": 0, "N": 1, "S": 1}, green=[8, 8])
-    ak.railway(net, "y", 1.1, "DOWN-TOP", start=-8, end=9, speed=0.7)
+    ak.railway(net, 1.1, "DOWN-TOP", speed=0.7)
 
 
 def l15(net):
@@ -236,10 +234,9 @@ def l21(net):
     net.street([(EDGE_X, 1.2), t], pavement=0.0)
     net.build()
     rk.stops(net, t, "E")
-    rk.zone(net, "boost_N", (0.2, -4.5), "N", kind="random", low=0.3, high=0.6)
-    rk.zone(net, "calm_N", (0.2, 2.5), "N", bonus=0)
-    rk.zone(net, "bonus_S", (-0.2, -0.2), "S", bonus=0.4)
-    ak.railway(net, "x", -2.4, "RIGHT-LEFT", start=8, end=-9, speed=0.8)
+    rk.zone(net, "boost_N", (0.2, -4.5), "N", boost=rk.BOOST_RANGE)
+    rk.zone(net, "bonus_S", (-0.2, -0.3), "S")
+    ak.railway(net, -2.4, "RIGHT-LEFT", speed=0.8)
 
 
 def l22(net):
@@ -282,7 +279,7 @@ def l24(net):
     net.build()
     rk.lights(net, a, {"E": 0, "W": 0, "N": 1, "S": 1}, green=[8, 8])
     rk.lights(net, b, {"E": 0, "W": 0, "N": 1, "S": 1}, green=[9, 9], synced=True)
-    ak.railway(net, "y", 1.3, "TOP-DOWN", start=9, end=-9, speed=0.8)
+    ak.railway(net, 1.3, "TOP-DOWN", speed=0.8)
     people(net, 4, lit=b, lit_arms="EW")
 
 

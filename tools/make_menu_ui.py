@@ -13,9 +13,10 @@ Run from the project root: python3 tools/make_menu_ui.py [--levels N]   (default
 import argparse
 import json
 import os
+import re
 
 from levels import LEVEL_CONTENT as LEVELS_CONTENT, LEVELS
-from uikit import call, image, node, rect, stretch  # noqa: F401
+from uikit import call, image, node, number, rect, stretch, text_source, tr  # noqa: F401
 
 ROOT = os.path.join(os.path.dirname(__file__), "..")
 OUT = os.path.join(ROOT, "assets", "prefabs", "menu")
@@ -31,13 +32,28 @@ LEVEL_CONTENT = LEVELS_CONTENT
 # Every feature a card can show (each has its picture in sprites/ui/features and its tip).
 FEATURE_CODES = ["train", "speed", "traffic_light", "pedestrian", "stop", "priority", "railway", "left_turn", "one_way",
                  "two_lanes"]
-LANGUAGES = ["English", "Deutsch", "Español"]
+LANG = os.path.join(ROOT, "assets", "lang")
+
+
+def languages():
+    """The language toggles' names: each catalogue's X-Language-Name, the source (English) first,
+    then the translations by file name. The game stores the chosen toggle's name."""
+    def name(file):
+        with open(os.path.join(LANG, file), encoding="utf-8") as f:
+            found = re.search(r'^"X-Language-Name: (.*)\\n"$', f.read(), re.M)
+        if not found:
+            raise SystemExit(f"assets/lang/{file}: no X-Language-Name in the header")
+        return found.group(1)
+    return [name("crosstown.pot")] + [name(f) for f in sorted(os.listdir(LANG)) if f.endswith(".po")]
+
+
+LANGUAGE_COLUMNS, LANGUAGE_ROW = 2, 70  # the language toggles' grid: columns and row spacing
 
 # ---------------------------------------------------------------- helpers
 
 
 def text(t, size=32, color=(1, 1, 1, 1), bold=False, align="MiddleCenter", wrap=None):
-    d = {"type": "Text", "text": t, "fontSize": size, "color": list(color), "bold": bold, "alignment": align}
+    d = {"type": "Text", **text_source(t), "fontSize": size, "color": list(color), "bold": bold, "alignment": align}
     if wrap is not None:
         d["wrap"] = wrap
     return d
@@ -70,14 +86,14 @@ def level_card(n, x):
     return node(f"level{n}", [rect((x, 0), (500, 700)), image(UI + "level_card.svg"),
                               {"type": "GameContent", "content": LEVEL_CONTENT.get(n, [])}], [
         node("level_ribbon", [rect((0, 282), (380, 86)), image(UI + "ribbon.svg")], [
-            node("level_title", [rect((0, 8), (300, 60)), text(f"Level {n}", 44, bold=True)])]),
+            node("level_title", [rect((0, 8), (300, 60)), text(tr("level.title", n), 44, bold=True)])]),
         *stars,
         node("message", [rect((0, 10), (400, 110)), text("", 30, INK, bold=True, wrap=True)]),
         node("contents", [rect((0, -78), (420, 110))]),
         node("locked", [rect((0, -92), (116, 116))], [
             node("lock", [stretch(), image(UI + "icon_lock.svg", (0.25, 0.3, 0.38, 1), aspect=True)])],
              active=False),
-        node("record", [rect((20, -206), (260, 60)), text("Record: 0", 36, INK, bold=True)], [
+        node("record", [rect((20, -206), (260, 60)), text(tr("card.record", 0), 36, INK, bold=True)], [
             node("icon", [rect((-150, 0), (56, 56)), image(UI + "car_counter.svg", aspect=True)])]),
     ])
 
@@ -95,10 +111,10 @@ def wallet():
     def pill(name, y, sprite, calls):
         return node(name + "_pill", [rect((-24, y), (210, 52), (1, 1), pivot=(1, 0.5)), image(UI + "white.svg", (0, 0, 0, 0.35))], [
             node("icon", [rect((-92, 0), (48, 48)), image(sprite, aspect=True)]),
-            node(name, [rect((-22, 0), (100, 48)), text("0", 32, bold=True, align="MiddleRight")]),
+            node(name, [rect((-22, 0), (100, 48)), text(number(0), 32, bold=True, align="MiddleRight")]),
             node("add", [rect((-4, 0), (46, 46), (1, 0.5), pivot=(1, 0.5)), image(UI + "round_button.svg", raycast=True),
                          {"type": "Button", "onClick": calls}],
-                 [node("label", [rect((0, 3), (40, 40)), text("+", 36, bold=True)])]),
+                 [node("label", [rect((0, 3), (40, 44)), text("+", 36, bold=True)])]),
         ])
     to_exchange = [tap_sound(), call(NAVIGATOR, "MenuNavigator", "GoToShopMenu")]
     return node("wallet", [rect((0, 0), (0, 0), (0, 0), (1, 1))], [
@@ -154,11 +170,11 @@ def levels_panel(levels):
                [tap_sound(), call("levels_panel", "LevelSelecter", "PreviousButton")], icon=UI + "icon_prev.svg"),
         button("next", (300, -40), (100, 100), UI + "round_button_amber.svg",
                [tap_sound(), call("levels_panel", "LevelSelecter", "NextButton")], icon=UI + "icon_next.svg"),
-        button("play", (0, -392), (300, 104), UI + "button_green.svg", play_calls, label="PLAY", label_size=46,
+        button("play", (0, -392), (300, 104), UI + "button_green.svg", play_calls, label=tr("menu.play"), label_size=46,
                icon=UI + "icon_play.svg"),
-        shop_button("upgrades_button", -230, UI + "round_button_blue.svg", UI + "icon_upgrade.svg", "UPGRADES", "GoToUpgradesMenu"),
-        shop_button("cars_button", 0, UI + "round_button_red.svg", UI + "icon_car.svg", "CARS", "GoToCarMarketMenu"),
-        shop_button("money_button", 230, UI + "round_button_amber.svg", UI + "icon_shop.svg", "COINS", "GoToShopMenu"),
+        shop_button("upgrades_button", -230, UI + "round_button_blue.svg", UI + "icon_upgrade.svg", tr("menu.upgrades"), "GoToUpgradesMenu"),
+        shop_button("cars_button", 0, UI + "round_button_red.svg", UI + "icon_car.svg", tr("menu.cars"), "GoToCarMarketMenu"),
+        shop_button("money_button", 230, UI + "round_button_amber.svg", UI + "icon_shop.svg", tr("menu.coins"), "GoToShopMenu"),
     ])
 
 # ---------------------------------------------------------------- pop-ups
@@ -186,41 +202,46 @@ def switch(name, pos, settings_sound="tap1"):
 def settings_popup():
     base = "popups/settings/window/"
 
-    def row(label, icon, y, toggle_name, toggle_path):
+    def row(label, icon, y, toggle_name, toggle_path, caption):
         t = switch(toggle_name, (170, 0))
         t["components"][2]["graphic"] = toggle_path + "/on"
         return [node(label + "_icon", [rect((-200, y), (64, 64)), image(icon, INK, aspect=True)]),
-                node(label + "_label", [rect((-40, y), (220, 60)), text(label.upper(), 36, INK, bold=True, align="MiddleLeft")]),
+                node(label + "_label", [rect((-20, y), (260, 60)), text(caption, 36, INK, bold=True, align="MiddleLeft")]),
                 node(toggle_name + "_row", [rect((0, y), (0, 0))], [t])]
 
     rows = []
-    rows += row("sound", UI + "icon_sound.svg", 200, "sound", base + "sound_row/sound")
-    rows += row("music", UI + "icon_music.svg", 100, "music", base + "music_row/music")
+    rows += row("sound", UI + "icon_sound.svg", 230, "sound", base + "sound_row/sound", tr("settings.sound"))
+    rows += row("music", UI + "icon_music.svg", 130, "music", base + "music_row/music", tr("settings.music"))
     vib = switch("toggle", (170, 0))
     vib["components"][2]["graphic"] = base + "vibration/toggle/on"
     rows += [
         # The vibration row; devices without vibration control hide it and the language rows move up.
-        node("vibrations_txt", [rect((-40, 0), (220, 60)), text("VIBRATION", 36, INK, bold=True, align="MiddleLeft")], [
-            node("icon", [rect((-160, 0), (64, 64)), image(UI + "icon_vibration.svg", INK, aspect=True)])]),
-        node("vibration", [rect((0, 0), (0, 0))], [vib]),
-        node("language_txt", [rect((0, -110), (460, 50)), text("LANGUAGE", 32, SOFT_INK, bold=True)]),
+        node("vibrations_txt", [rect((-20, 30), (260, 60)), text(tr("settings.vibration"), 36, INK, bold=True, align="MiddleLeft")], [
+            node("icon", [rect((-180, 0), (64, 64)), image(UI + "icon_vibration.svg", INK, aspect=True)])]),
+        node("vibration", [rect((0, 30), (0, 0))], [vib]),
+        node("language_txt", [rect((0, -80), (460, 50)), text(tr("settings.language"), 32, SOFT_INK, bold=True)]),
     ]
     toggles = []
-    for i, lang in enumerate(LANGUAGES):
-        toggles.append(node(lang, [rect((-160 + i * 160, 0), (150, 64)), image(UI + "button_grey.svg", raycast=True),
+    names = languages()
+    for i, lang in enumerate(names):
+        # Two to a row; the first row sits where the group is placed.
+        x = (i % LANGUAGE_COLUMNS - (LANGUAGE_COLUMNS - 1) / 2) * 230
+        toggles.append(node(lang, [rect((x, -(i // LANGUAGE_COLUMNS) * LANGUAGE_ROW), (220, 60)),
+                                   image(UI + "button_grey.svg", raycast=True),
                                    {"type": "Toggle", "group": base + "languages", "graphic": base + f"languages/{lang}/on",
                                     "onValueChanged": [call("popups/settings", "Settings", "PlayAudio", "tap1")]}], [
             node("on", [stretch(), image(UI + "button_blue.svg")]),
-            node("label", [rect((0, 3), (140, 50)), text(lang, 28, bold=True)])]))
-    # SAVE hangs under the language row, so it follows it up when the vibration row is hidden.
-    toggles.append(button("save", (0, -109), (280, 96), UI + "button_green.svg",
-                       [call("popups/settings", "Settings", "SaveSettings")], label="SAVE", label_size=40,
+            node("label", [rect((0, 3), (200, 50)), text(lang, 28, bold=True)])]))
+    # SAVE hangs under the language rows, so it follows them up when the vibration row is hidden.
+    last_row = (len(names) - 1) // LANGUAGE_COLUMNS
+    toggles.append(button("save", (0, -109 - last_row * LANGUAGE_ROW), (280, 96), UI + "button_green.svg",
+                       [call("popups/settings", "Settings", "SaveSettings")], label=tr("settings.save"), label_size=40,
                        icon=UI + "icon_check.svg"))
-    rows.append(node("languages", [rect((0, -191), (480, 70)), {"type": "ToggleGroup"}], toggles))
+    rows.append(node("languages", [rect((0, -161), (480, 70)), {"type": "ToggleGroup"}], toggles))
     settings = {"type": "Settings", "sound": base + "sound_row/sound", "music": base + "music_row/music",
                 "vibrations": base + "vibration/toggle", "languages": base + "languages",
                 "settings_button": "levels_panel/top_bar/settings_button"}
-    return popup("settings", (560, 760), "SETTINGS", rows, [settings],
+    return popup("settings", (560, 820), tr("settings.title"), rows, [settings],
                  close_calls=[call("popups/settings", "Settings", "SaveSettings")])
 
 
@@ -231,40 +252,40 @@ def centred_text(name, y, t, size=32, color=SOFT_INK, h=60, bold=False, w=480):
 def credits_popup():
     lines = [
         centred_text("game", 180, "CROSSTOWN", 40, INK, bold=True),
-        centred_text("made_by", 124, "A game by the Crosstown team", 26, w=500),
-        centred_text("code", 58, "Design, code, maps and cars: the Crosstown team", 26, h=80, w=500),
-        centred_text("sound", -14, "Music and sounds: made in-house", 26, w=500),
-        centred_text("font", -66, "Text set in DejaVu Sans", 26, w=500),
+        centred_text("made_by", 124, tr("credits.made_by"), 26, w=500),
+        centred_text("code", 58, tr("credits.code"), 26, h=80, w=500),
+        centred_text("sound", -14, tr("credits.sound"), 26, w=500),
+        centred_text("font", -66, tr("credits.font"), 26, w=500),
         button("privacy", (0, -220), (340, 90), UI + "button_blue.svg",
-               [tap_sound(), call("popups/credits", "Credits", "ReadPrivacyPolicy")], label="PRIVACY POLICY", label_size=32),
+               [tap_sound(), call("popups/credits", "Credits", "ReadPrivacyPolicy")], label=tr("credits.privacy"), label_size=32),
     ]
-    return popup("credits", (560, 660), "CREDITS", lines,
+    return popup("credits", (560, 660), tr("credits.title"), lines,
                  [{"type": "Credits", "credits_button": "levels_panel/top_bar/credits_button"}],
                  close_calls=[tap_sound(), call("popups/credits", "WarningAnimation", "Close")])
 
 
 def rate_popups():
-    rate_1 = popup("rate_1", (560, 560), "ENJOYING IT?", [
+    rate_1 = popup("rate_1", (560, 560), tr("rate.title"), [
         node("picture", [rect((0, 90), (260, 90)), image(UI + "stars_3.svg", aspect=True)]),
-        centred_text("question", -10, "Do you like steering the traffic of Crosstown?", 30, h=90),
+        centred_text("question", -10, tr("rate.question"), 30, h=90),
         button("yes", (-125, -170), (230, 90), UI + "button_green.svg", [tap_sound(), call("popups", "RateGame", "ShowRate2")],
-               label="YES!", label_size=36),
+               label=tr("rate.yes"), label_size=36),
         button("no", (125, -170), (230, 90), UI + "button_grey.svg", [tap_sound(), call("popups", "RateGame", "CloseRate1")],
-               label="NOT REALLY", label_size=30),
+               label=tr("rate.no"), label_size=30),
     ], close_calls=[tap_sound(), call("popups", "RateGame", "CloseRate1")])
-    rate_2 = popup("rate_2", (560, 560), "RATE US", [
+    rate_2 = popup("rate_2", (560, 560), tr("rate.us"), [
         node("picture", [rect((0, 90), (260, 90)), image(UI + "stars_3.svg", aspect=True)]),
-        centred_text("ask", -10, "Glad to hear it! A rating in the store helps us a lot.", 30, h=90),
+        centred_text("ask", -10, tr("rate.ask"), 30, h=90),
         button("rate", (-125, -170), (230, 90), UI + "button_green.svg", [tap_sound(), call("popups", "RateGame", "Rate")],
-               label="RATE", label_size=36),
+               label=tr("rate.rate"), label_size=36),
         button("later", (125, -170), (230, 90), UI + "button_grey.svg", [tap_sound(), call("popups", "RateGame", "CloseRate2")],
-               label="LATER", label_size=32),
+               label=tr("rate.later"), label_size=32),
     ], close_calls=[tap_sound(), call("popups", "RateGame", "CloseRate2")])
-    final = popup("finished_message", (560, 600), "WELL DONE!", [
+    final = popup("finished_message", (560, 600), tr("final.title"), [
         node("picture", [rect((0, 110), (260, 90)), image(UI + "stars_3.svg", aspect=True)]),
-        centred_text("message", -10, "You have finished every level of Crosstown! New levels are on their way.", 30, h=130),
+        centred_text("message", -10, tr("final.message"), 30, h=130),
         button("ok", (0, -200), (260, 90), UI + "button_green.svg",
-               [tap_sound(), call("popups/finished_message", "WarningAnimation", "Close")], label="OK", label_size=38),
+               [tap_sound(), call("popups/finished_message", "WarningAnimation", "Close")], label=tr("final.ok"), label_size=38),
     ])
     return [rate_1, rate_2, final]
 

@@ -7,7 +7,7 @@ Run from the project root: python3 tools/make_shop_ui.py
 import json
 import os
 
-from uikit import call, image, node, rect, stretch  # noqa: F401
+from uikit import call, image, node, number, rect, stretch, text_source, tr  # noqa: F401
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "prefabs", "menu")
 UI = "sprites/ui/"
@@ -19,7 +19,7 @@ CAR_ENTRIES = 12  # one per car template of NewCars
 
 
 def text(t, size=32, color=(1, 1, 1, 1), bold=False, align="MiddleCenter"):
-    return {"type": "Text", "text": t, "fontSize": size, "color": list(color), "bold": bold, "alignment": align}
+    return {"type": "Text", **text_source(t), "fontSize": size, "color": list(color), "bold": bold, "alignment": align}
 
 
 def button(name, pos, size, sprite, label, calls, anchor=(0.5, 0.5), label_size=34, icon=None):
@@ -49,7 +49,7 @@ def wallet():
     def pill(name, y, sprite):
         return node(name + "_pill", [rect((-20, y), (200, 50), (1, 1), pivot=(1, 0.5)), image(UI + "white.svg", (0, 0, 0, 0.35))], [
             node("icon", [rect((-90, 0), (46, 46)), image(sprite, aspect=True)]),
-            node(name, [rect((14, 0), (140, 46)), text("0", 30, bold=True, align="MiddleRight")]),
+            node(name, [rect((14, 0), (140, 46)), text(number(0), 30, bold=True, align="MiddleRight")]),
         ])
     return node("wallet", [rect((0, 0), (0, 0), (0, 0), (1, 1)),
                            {"type": "MoneyAreaText", "coinsText": "header/wallet/coins_pill/coins", "diamondsText": "header/wallet/diamonds_pill/diamonds"}], [
@@ -85,49 +85,33 @@ def write(file, data, comment):
 # ---------------------------------------------------------------- upgrade shop
 
 
+# What each upgrade does is the catalogue entry "upgrade.<id>" (assets/lang/crosstown.pot).
 FAMILIES = [
-    # id stem, icon, grade infos, prices [(price, diamonds?)]
-    ("penalty", "whistle", ["More room for mistakes: +5 penalty points allowed per level.",
-                            "Even more room: +10 penalty points allowed per level.",
-                            "Plenty of room: +20 penalty points allowed per level."],
-     [(150, False), (450, False), (30, True)]),
-    ("car_control", "steering-wheel", ["Cars brake and pull away 25% quicker.",
-                                       "Cars brake and pull away twice as fast.",
-                                       "Cars brake and pull away four times as fast."],
-     [(200, False), (600, False), (35, True)]),
-    ("auto_brake", "brake", ["5% of cars brake by themselves before they hit another.",
-                             "15% of cars brake by themselves before they hit another.",
-                             "30% of cars brake by themselves before they hit another."],
-     [(250, False), (700, False), (40, True)]),
-    ("slower_spawn", "road", ["Cars arrive 10% less often.", "Cars arrive 20% less often.",
-                              "Cars arrive 30% less often."],
-     [(300, False), (800, False), (45, True)]),
-    ("speeding_cars", "speedometer", ["Speed zones push cars 20% less.", "Speed zones push cars 40% less.",
-                                      "Speed zones push cars 60% less."],
-     [(200, False), (550, False), (30, True)]),
-    ("double_money", "money-stack", ["20% chance to double the coins of a level.",
-                                     "40% chance to double the coins of a level.",
-                                     "60% chance to double the coins of a level."],
-     [(400, False), (1000, False), (50, True)]),
+    # id stem, icon, prices [(price, diamonds?)] of the three grades
+    ("penalty", "whistle", [(150, False), (450, False), (30, True)]),
+    ("car_control", "steering-wheel", [(200, False), (600, False), (35, True)]),
+    ("auto_brake", "brake", [(250, False), (700, False), (40, True)]),
+    ("slower_spawn", "road", [(300, False), (800, False), (45, True)]),
+    ("speeding_cars", "speedometer", [(200, False), (550, False), (30, True)]),
+    ("double_money", "money-stack", [(400, False), (1000, False), (50, True)]),
 ]
 SINGLES = [
-    ("no_stop", "road", "Tap anywhere and every car at a stop sign counts as stopped.", (25, True), [], 0),
-    ("pedestrian_penalty", "walk", "No penalty for cars in a walking pedestrian's way.", (900, False), ["penalty_1"], 0),
-    ("revival", "heart", "Your first accident of every level is forgiven.", (60, True),
-     ["auto_brake_1", "car_control_1"], 0),
+    ("no_stop", "road", (25, True), [], 0),
+    ("pedestrian_penalty", "walk", (900, False), ["penalty_1"], 0),
+    ("revival", "heart", (60, True), ["auto_brake_1", "car_control_1"], 0),
 ]
 
 
 def catalogue():
     items = []
-    for stem, icon, infos, prices in FAMILIES:
+    for stem, icon, prices in FAMILIES:
         for g in range(3):
             price, diamonds = prices[g]
-            items.append({"id": f"{stem}_{g + 1}", "info": infos[g], "icon": f"{UI}upgrades/{icon}.svg",
+            items.append({"id": f"{stem}_{g + 1}", "info": f"upgrade.{stem}_{g + 1}", "icon": f"{UI}upgrades/{icon}.svg",
                           "price": price, "currency": diamonds, "stars": g + 1,
                           "needed_items": [f"{stem}_{g}"] if g else []})
-    for uid, icon, info, (price, diamonds), needed, stars in SINGLES:
-        items.append({"id": uid, "info": info, "icon": f"{UI}upgrades/{icon}.svg", "price": price,
+    for uid, icon, (price, diamonds), needed, stars in SINGLES:
+        items.append({"id": uid, "info": f"upgrade.{uid}", "icon": f"{UI}upgrades/{icon}.svg", "price": price,
                       "currency": diamonds, "stars": stars, "needed_items": needed})
     for i, item in enumerate(items):
         item["order_in_list"] = i
@@ -145,21 +129,22 @@ def upgrade_entry(i):
     info = lambda: node("Info", [rect((60, 4), (380, 100), (0.5, 0.5)), text("", 25, (0.15, 0.2, 0.3, 1), align="MiddleLeft")])
     to_buy = node("to_buy", [stretch()], [
         info(),
-        node("price_tag", [rect((-24, 44), (296, 74), (1, 0), pivot=(1, 0.5)), image(UI + "white.svg", (0.93, 0.95, 0.98, 1))]),
-        node("currency", [rect((-272, 44), (46, 46), (1, 0)), image(COIN, aspect=True)]),
-        node("price", [rect((-196, 44), (96, 60), (1, 0)), text("0", 32, (0.15, 0.2, 0.3, 1), bold=True, align="MiddleLeft")]),
-        button("buy_button", (-84, 44), (120, 64), UI + "button_green.svg", "BUY", [], anchor=(1, 0), label_size=28),
+        # Room for prices in the thousands ("1,000") and for "ACHETER" or "COMPRAR" on the button.
+        node("price_tag", [rect((-24, 44), (356, 74), (1, 0), pivot=(1, 0.5)), image(UI + "white.svg", (0.93, 0.95, 0.98, 1))]),
+        node("currency", [rect((-332, 44), (46, 46), (1, 0)), image(COIN, aspect=True)]),
+        node("price", [rect((-248, 44), (120, 60), (1, 0)), text(number(0), 32, (0.15, 0.2, 0.3, 1), bold=True, align="MiddleLeft")]),
+        button("buy_button", (-104, 44), (160, 64), UI + "button_green.svg", tr("shop.buy"), [], anchor=(1, 0), label_size=24),
     ])
     owned = node("owned", [stretch()], [
         info(),
         node("badge", [rect((-110, 44), (180, 60), (1, 0)), image(UI + "button_green.svg")], [
             node("check", [rect((-60, 4), (40, 40)), image(UI + "icon_check.svg", aspect=True)]),
-            node("label", [rect((16, 4), (120, 50)), text("OWNED", 26, bold=True)])]),
+            node("label", [rect((16, 4), (120, 50)), text(tr("shop.owned"), 26, bold=True)])]),
     ], active=False)
     locked = node("locked", [stretch()], [
         node("shade", [stretch(8), image(UI + "white.svg", (0.55, 0.6, 0.68, 0.55))]),
         node("lock", [rect((-220, 0), (110, 110)), image(UI + "icon_lock.svg", (0.3, 0.35, 0.45, 1), aspect=True)]),
-        node("label", [rect((80, 0), (400, 120)), text("Locked: buy the upgrade before it first.", 28, (0.2, 0.25, 0.35, 1), bold=True, align="MiddleLeft")]),
+        node("label", [rect((80, 0), (400, 120)), text(tr("shop.locked"), 28, (0.2, 0.25, 0.35, 1), bold=True, align="MiddleLeft")]),
     ], active=False)
     return node(f"entry{i}", [rect((0, 0), (640, h), (0.5, 1), pivot=(0.5, 1)), image(UI + "panel.svg")], [
         node("icon_bg", [rect((100, 0), (150, 150), (0, 0.5)), image(UI + "circle.svg", (0.2, 0.3, 0.45, 1))]),
@@ -174,7 +159,7 @@ def upgrade_panel():
     return panel_root("upgrade_panel", [shop], [
         background(),
         scroll_view([upgrade_entry(i) for i in range(len(items))], 660),
-        header("UPGRADES", []),
+        header(tr("shop.title"), []),
     ], False)
 
 # ---------------------------------------------------------------- car market
@@ -190,9 +175,9 @@ def car_entry(i):
         node("value_tag", [rect((0, 34), (190, 50), (0.5, 0))], [
             node("price", [stretch(), image(UI + "button_amber.svg")], [
                 node("coin", [rect((-60, 2), (36, 36)), image(COIN, aspect=True)]),
-                node("value", [rect((16, 2), (110, 44)), text("0", 28, bold=True)])]),
+                node("value", [rect((16, 2), (110, 44)), text(number(0), 28, bold=True)])]),
             node("value", [stretch(), image(UI + "button_green.svg")], [
-                node("value", [rect((0, 2), (170, 44)), text("Value: 1", 24, bold=True)])], active=False)]),
+                node("value", [rect((0, 2), (170, 44)), text(tr("cars.value", 1), 24, bold=True)])], active=False)]),
         node("buy_button", [stretch(), image(UI + "white.svg", (1, 1, 1, 0), raycast=True), {"type": "Button"}]),
     ])
 
@@ -205,10 +190,10 @@ def color_window():
     return node("color_variations", [stretch(), {"type": "WarningAnimation"}], [
         dim(),
         node("frame", [rect((0, 0), (620, 560)), image(UI + "panel.svg")]),
-        node("title", [rect((0, 220), (560, 60)), text("YOUR CAR'S COLOURS", 36, (0.15, 0.2, 0.3, 1), bold=True)]),
+        node("title", [rect((0, 220), (560, 60)), text(tr("cars.colours_title"), 36, (0.15, 0.2, 0.3, 1), bold=True)]),
     ] + slots + [
-        node("value", [rect((0, -130), (560, 50)), text("Car has a value for 1", 30, (0.2, 0.45, 0.2, 1), bold=True)]),
-        button("close", (0, -210), (260, 86), UI + "button_blue.svg", "NICE!",
+        node("value", [rect((0, -130), (560, 50)), text(tr("cars.colours_value", 1), 30, (0.2, 0.45, 0.2, 1), bold=True)]),
+        button("close", (0, -210), (260, 86), UI + "button_blue.svg", tr("cars.nice"),
                [call(".", "CarsMarket", "CloseCarColorVariations")]),
     ], active=False)
 
@@ -219,7 +204,7 @@ def cars_panel():
     return panel_root("cars_panel", [market], [
         background(),
         scroll_view([car_entry(i) for i in range(CAR_ENTRIES)], 520),
-        header("CAR MARKET", []),
+        header(tr("cars.title"), []),
         color_window(),
     ], False)
 
@@ -233,9 +218,9 @@ def offer_card(i, coins, diamonds, icon):
     y = 270 - i * 270
     return node(f"offer{i}", [rect((0, y), (620, 240)), image(UI + "panel.svg")], [
         node("icon", [rect((92, 0), (120, 120), (0, 0.5)), image(UI + icon, aspect=True)]),
-        node("coins", [rect((-12, 28), (266, 64)), text(f"{coins:,}".replace(",", " ") + " coins", 34, (0.15, 0.2, 0.3, 1), bold=True, align="MiddleLeft")]),
-        node("rate", [rect((-12, -28), (266, 44)), text(f"for {diamonds} diamonds", 26, (0.4, 0.45, 0.55, 1), align="MiddleLeft")]),
-        button("buy", (-100, 0), (160, 80), UI + "button_blue.svg", str(diamonds),
+        node("coins", [rect((-12, 28), (266, 64)), text(tr("exchange.coins", coins), 30, (0.15, 0.2, 0.3, 1), bold=True, align="MiddleLeft")]),
+        node("rate", [rect((-12, -28), (266, 44)), text(tr("exchange.rate", diamonds), 26, (0.4, 0.45, 0.55, 1), align="MiddleLeft")]),
+        button("buy", (-100, 0), (160, 80), UI + "button_blue.svg", number(diamonds),
                [call(".", "MoneyShop", "BuyCoins", i)], anchor=(1, 0.5), icon=DIAMOND),
     ])
 
@@ -246,17 +231,17 @@ def more_money():
         dim(),
         node("frame", [rect((0, 0), (600, 440)), image(UI + "panel.svg")]),
         node("icon", [rect((0, 140), (110, 110)), image(UI + "coin_pile.svg", aspect=True)]),
-        node("message", [rect((0, 10), (520, 140)), text("", 32, (0.15, 0.2, 0.3, 1), bold=True)]),
-        button("yes", (130, -135), (220, 86), UI + "button_green.svg", "YES",
+        node("message", [rect((0, 10), (520, 140)), text(tr("exchange.confirm", 500, 10), 32, (0.15, 0.2, 0.3, 1), bold=True)]),
+        button("yes", (130, -135), (220, 86), UI + "button_green.svg", tr("exchange.yes"),
                [call(".", "MoneyShop", "ChangeConfirmState", True)]),
-        button("no", (-130, -135), (220, 86), UI + "button_red.svg", "NO",
+        button("no", (-130, -135), (220, 86), UI + "button_red.svg", tr("exchange.no"),
                [call(".", "MoneyShop", "ChangeConfirmState", False)]),
     ], active=False)
     return panel_root("more_money", [shop], [
         background(),
-        node("subtitle", [rect((0, 438), (620, 60)), text("Trade diamonds for coins", 32, (0.85, 0.9, 1, 1))]),
+        node("subtitle", [rect((0, 438), (620, 60)), text(tr("exchange.subtitle"), 32, (0.85, 0.9, 1, 1))]),
         offer_card(0, *OFFERS[0]), offer_card(1, *OFFERS[1]), offer_card(2, *OFFERS[2]),
-        header("GET COINS", []),
+        header(tr("exchange.title"), []),
         popup,
     ], True)
 
@@ -270,11 +255,11 @@ def day_tile(d, diamonds, coins):
     col, row = d % 3, d // 3
     pos = (-210 + col * 210, 170 - row * 250)
     return node(f"day{d + 1}", [rect(pos, (180, 225)), image(UI + "day_tile.svg")], [
-        node("label", [rect((0, 82), (160, 40)), text(f"DAY {d + 1}", 28, (0.15, 0.2, 0.3, 1), bold=True)]),
+        node("label", [rect((0, 82), (160, 40)), text(tr("daily.day", d + 1), 28, (0.15, 0.2, 0.3, 1), bold=True)]),
         node("diamond", [rect((-36, 22), (46, 46)), image(DIAMOND, aspect=True)]),
-        node("diamonds", [rect((30, 22), (80, 46)), text(str(diamonds), 30, (0.1, 0.5, 0.7, 1), bold=True, align="MiddleLeft")]),
+        node("diamonds", [rect((30, 22), (80, 46)), text(number(diamonds), 30, (0.1, 0.5, 0.7, 1), bold=True, align="MiddleLeft")]),
         node("coin", [rect((-36, -38), (46, 46)), image(COIN, aspect=True)]),
-        node("coins", [rect((30, -38), (80, 46)), text(str(coins), 30, (0.7, 0.5, 0.05, 1), bold=True, align="MiddleLeft")]),
+        node("coins", [rect((30, -38), (80, 46)), text(number(coins), 30, (0.7, 0.5, 0.05, 1), bold=True, align="MiddleLeft")]),
         node("check", [stretch(), image(UI + "day_tile_claimed.svg")], [
             node("tick", [rect((0, 0), (100, 100)), image(UI + "icon_check.svg", aspect=True)])], active=False),
     ])
@@ -286,23 +271,23 @@ def daily_rewards():
     confirm = node("confirmation_box", [stretch(), {"type": "WarningAnimation"}], [
         dim(),
         node("frame", [rect((0, 0), (560, 460)), image(UI + "panel.svg")]),
-        node("title", [rect((0, 160), (500, 60)), text("REWARD CLAIMED!", 40, (0.15, 0.2, 0.3, 1), bold=True)]),
+        node("title", [rect((0, 160), (500, 60)), text(tr("daily.claimed"), 40, (0.15, 0.2, 0.3, 1), bold=True)]),
         node("coin", [rect((-90, 60), (64, 64)), image(COIN, aspect=True)]),
-        node("coins", [rect((30, 60), (160, 64)), text("0", 40, (0.7, 0.5, 0.05, 1), bold=True, align="MiddleLeft")]),
+        node("coins", [rect((30, 60), (160, 64)), text(number(0), 40, (0.7, 0.5, 0.05, 1), bold=True, align="MiddleLeft")]),
         node("diamond", [rect((-90, -20), (64, 64)), image(DIAMOND, aspect=True)]),
-        node("money", [rect((30, -20), (160, 64)), text("0", 40, (0.1, 0.5, 0.7, 1), bold=True, align="MiddleLeft")]),
-        button("ok", (0, -150), (240, 86), UI + "button_green.svg", "GREAT!", [call("confirmation_box", "WarningAnimation", "Close")]),
+        node("money", [rect((30, -20), (160, 64)), text(number(0), 40, (0.1, 0.5, 0.7, 1), bold=True, align="MiddleLeft")]),
+        button("ok", (0, -150), (240, 86), UI + "button_green.svg", tr("daily.great"), [call("confirmation_box", "WarningAnimation", "Close")]),
     ], active=False)
     return panel_root("daily_rewards", [rewards], [
         background(),
         node("panel", [stretch()], [
             node("ribbon", [rect((0, 470), (520, 117)), image(UI + "ribbon.svg")], [
-                node("title", [rect((0, 6), (440, 60)), text("DAILY REWARDS", 40, bold=True)])]),
+                node("title", [rect((0, 6), (440, 60)), text(tr("daily.title"), 40, bold=True)])]),
             node("gift", [rect((0, 350), (120, 120)), image(UI + "icon_gift.svg", aspect=True)]),
-            node("day_text", [rect((0, 330 - 70), (400, 60)), text("DAY 1", 44, (1, 0.85, 0.3, 1), bold=True)]),
+            node("day_text", [rect((0, 330 - 70), (400, 60)), text(tr("daily.day", 1), 44, (1, 0.85, 0.3, 1), bold=True)]),
         ] + [day_tile(d, *REWARDS[d]) for d in range(6)] + [
-            node("hint", [rect((0, -320), (600, 80)), text("Come back every day: miss more than a day and a half and the streak starts over.", 24, (0.8, 0.85, 0.95, 1))]),
-            button("claim", (0, -440), (340, 110), UI + "button_green.svg", "CLAIM",
+            node("hint", [rect((0, -320), (600, 80)), text(tr("daily.hint"), 24, (0.8, 0.85, 0.95, 1))]),
+            button("claim", (0, -440), (340, 110), UI + "button_green.svg", tr("daily.claim"),
                    [call(".", "DailyRewards", "GetDiamonds")], label_size=44),
         ]),
         confirm,
@@ -316,9 +301,9 @@ def insufficient_funds():
         dim(),
         node("frame", [rect((0, 0), (580, 480)), image(UI + "panel.svg")]),
         node("icon", [rect((0, 140), (120, 120)), image(UI + "penalty_icon.svg", aspect=True)]),
-        node("title", [rect((0, 40), (520, 60)), text("NOT ENOUGH FUNDS", 40, (0.75, 0.15, 0.15, 1), bold=True)]),
-        node("message", [rect((0, -40), (500, 90)), text("Win more coins in the levels or trade diamonds for coins.", 28, (0.2, 0.25, 0.35, 1))]),
-        button("close", (0, -160), (240, 86), UI + "button_blue.svg", "OK",
+        node("title", [rect((0, 40), (520, 60)), text(tr("funds.title"), 40, (0.75, 0.15, 0.15, 1), bold=True)]),
+        node("message", [rect((0, -40), (500, 90)), text(tr("funds.message"), 28, (0.2, 0.25, 0.35, 1))]),
+        button("close", (0, -160), (240, 86), UI + "button_blue.svg", tr("funds.ok"),
                [call(".", "WarningAnimation", "Close")]),
     ], False)
 

@@ -1,7 +1,7 @@
 """The traffic rules of a map, placed on the arms of its junctions (tools/streets.py): traffic
 lights with their controller, stop signs, priority and yield markers, speed zones. Each helper
 also tells the town where it must leave room (the net's keep_out)."""
-from mapkit import area, sprite
+from mapkit import STOP_LINE, area, mark, sprite
 from streets import DIRS, LANE, OPPOSITE, RIGHT, STOP_GAP, add, r3
 
 LIGHT_SPRITES = [f"sprites/map/traffic_light_{c}.svg" for c in ("green", "yellow", "red")]
@@ -9,6 +9,19 @@ LIGHT_SPRITES = [f"sprites/map/traffic_light_{c}.svg" for c in ("green", "yellow
 # so the controller alone decides the colour.
 LONG = 100000
 STOP_AREA = 0.9      # long enough for a car to brake to a stand inside after the player's tap
+# Speed zones. Our cars cruise at 0.75 to 1.6 units per second; a zone must make the fastest of
+# them at least a quarter faster to be felt (the level checker holds maps to that). A zone cannot
+# slow a car down (a car keeps a speed above its new allowance): there are no calm zones.
+BOOST_RANGE = (0.45, 0.75)   # a random boost per car
+BOOST = 0.5                  # a fixed boost
+ZONE_LENGTH = 0.5
+
+
+def stop_line(net, j, d, dist):
+    """The white line where the cars driving in over arm d stop, its junction side `dist` from
+    the centre."""
+    mark(net.m, "stop_line", net.before(j, d, dist + STOP_LINE / 2), OPPOSITE[d], net.across(j, d) - 0.04,
+         STOP_LINE)
 
 
 def box_along(d, length, across):
@@ -45,6 +58,7 @@ def lights(net, j, groups, green, yellow=2, first=0, synced=False):
                                  "initialColor": colour, "color": colour}],
                  "children": [area("redlight_area", ax - lx, ay - ly, w, h, [{"type": "RedlightTrigger"}])]}
         holder["children"].append(light)
+        stop_line(net, j, d, dist)
         names.append(f"traffic_lights_{j.name}/light_{d}")
         group_of.append(group)
         _keep(net, (lx, ly), 0.35)
@@ -61,6 +75,7 @@ def stops(net, j, arms):
         x, y = net.before(j, d, dist + STOP_AREA / 2)
         w, h = box_along(d, STOP_AREA, net.across(j, d) - 0.04)
         holder["children"].append(area(f"stop_area_{d}", x, y, w, h, [{"type": "StopSignTrigger"}]))
+        stop_line(net, j, d, dist)
         p = net.kerb(j, d, dist + 0.25)
         net.m.decor.append(sprite(f"stop_sign_{j.name}{d}", p[0], p[1], "sprites/map/stop_sign.svg", 5, scale=0.62))
         _keep(net, p)
@@ -87,16 +102,18 @@ def priority(net, j, main, marker=1.3):
     net.m.extra.append(holder)
 
 
-def zone(net, name, p, d, kind="fixed", bonus=0.2, low=0.1, high=0.25, across=0.36, length=0.3):
-    """A speed zone at point p of a lane driven in direction d."""
-    w, h = box_along(d, length, across)
-    comp = ({"type": "CarSpeedBonus", "bonusSpeed": bonus} if kind == "fixed"
-            else {"type": "RandomSpeedBoost", "minSpeed": low, "maxSpeed": high})
+def zone(net, name, p, d, boost=None, bonus=BOOST):
+    """A speed zone at point p of a lane driven in direction d, marked with chevrons: `boost`
+    (min, max) draws a random boost per car, else every car gets `bonus`."""
+    w, h = box_along(d, ZONE_LENGTH, 0.36)
+    comp = ({"type": "RandomSpeedBoost", "minSpeed": boost[0], "maxSpeed": boost[1]} if boost
+            else {"type": "CarSpeedBonus", "bonusSpeed": bonus})
     holder = next((e for e in net.m.extra if e.get("name") == "speed_zones"), None)
     if holder is None:
         holder = {"name": "speed_zones", "children": []}
         net.m.extra.append(holder)
     holder["children"].append(area(name, p[0], p[1], w, h, [comp]))
+    mark(net.m, "boost", p, d, 0.34, ZONE_LENGTH)
 
 
 def lane_point(lane, k, dist):

@@ -1,4 +1,4 @@
-"""Shared pieces of the UI scripts: rect transforms, images, nodes and authored calls."""
+"""Shared pieces of the UI scripts: rect transforms, images, texts, nodes and authored calls."""
 
 
 def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=None):
@@ -38,3 +38,31 @@ def call(target, component, method, argument=None):
     if argument is not None:
         c["argument"] = argument
     return c
+
+
+class Tr:
+    """A text from the catalogue: the entry `key` of assets/lang/crosstown.pot, shown in the
+    player's language, with `args` for its {0}, {1} ... (numbers are written in the language's
+    style)."""
+
+    def __init__(self, key, *args):
+        self.key, self.args = key, list(args)
+
+
+def tr(key, *args):
+    return Tr(key, *args)
+
+
+def number(n):
+    """A number alone, written in the player's style (1,500 / 1.500)."""
+    return Tr(None, n)
+
+
+def text_source(t):
+    """The Text fields that say what it shows: plain text, a catalogue entry or a number."""
+    if not isinstance(t, Tr):
+        return {"text": t}
+    fields = {"key": t.key} if t.key else {"text": "{0}"}
+    if t.args:
+        fields["args"] = t.args
+    return fields

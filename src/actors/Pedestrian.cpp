@@ -6,6 +6,7 @@
 #include "actors/PedestrianAnimation.h"
 #include "actors/PedestrianNode.h"
 #include "game/GameManager.h"
+#include "platform/core/EventLog.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "rules/CarPenalty.h"
+#include "traffic/RoadSurface.h"
 
 namespace ct {
 
@@ -97,6 +99,14 @@ Routine Pedestrian::Move() {
         if (!self.children().empty())
             if (auto* anim = self.children().front()->GetComponent<PedestrianAnimation>()) anim->ChangeDirection(direction);
 
+        // A step that takes the person over the asphalt is a crossing, for the event log.
+        const RoadSurface* street = self.GetComponentInParent<RoadSurface>();
+        const bool crossing = street && street->CrossesRoadway(Flat(self.position()), destination);
+        if (crossing)
+            EventLog::Emit("crossing_start", {{"person", self.name()},
+                                              {"from", here->gameObject().name()},
+                                              {"to", next->gameObject().name()}});
+
         while ((Flat(self.position()) - destination).Length() > kArrived) {
             if (move) {
                 const Vec2 p = Flat(self.position());
@@ -108,6 +118,10 @@ Routine Pedestrian::Move() {
             }
             co_await NextFrame{};
         }
+        if (crossing) {
+            const PedestrianNode* reached = nextnode.get();
+            EventLog::Emit("crossing_end", {{"person", self.name()}, {"at", reached ? reached->gameObject().name() : ""}});
+        }
         thisnode = nextnode;
     }
 }
@@ -116,11 +130,18 @@ Routine Pedestrian::PedActivity() {
     for (;;) {
         // The first look runs before any frame step has set the vector.
         Update();
-        const RaycastHit hit =
-            Physics::Raycast(Flat(gameObject().position()), directionVect, kLookAhead, LayerBit(Layer::Car));
-        if (hit) {
-            if (!isStayingOnRed && !OwnsUpgrade("pedestrian_penalty")) {
-                GameObject* car = hit.collider->gameObject().parent();
+        const Vec2 at = Flat(gameObject().position());
+        // A car that already covers the person is in the way as much as one just ahead, but a
+        // ray that starts inside a shape does not report it: look under the person's feet too.
+        Collider* inWay = nullptr;
+        if (const auto under = Physics::OverlapPoint(at, LayerBit(Layer::Car)); !under.empty())
+            inWay = under.front();
+        else if (const RaycastHit hit = Physics::Raycast(at, directionVect, kLookAhead, LayerBit(Layer::Car)))
+            inWay = hit.collider;
+        if (inWay) {
+            // After the level's end people still stop for cars, but nobody judges them.
+            if (!isStayingOnRed && !OwnsUpgrade("pedestrian_penalty") && !CarPenalty::LevelOver()) {
+                GameObject* car = inWay->gameObject().parent();
                 if (auto* penalty = car ? car->GetComponent<CarPenalty>() : nullptr)
                     penalty->AddPenaltyOnCar("crossing", car);
             }

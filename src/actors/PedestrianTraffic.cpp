@@ -1,5 +1,7 @@
 #include "actors/PedestrianTraffic.h"
 
+#include <string>
+
 #include "actors/Pedestrian.h"
 #include "actors/PedestrianNode.h"
 #include "platform/core/Log.h"
@@ -33,6 +35,9 @@ Routine PedestrianTraffic::Spawner() {
         // People belong to the map: they go with it and are drawn only while it is shown.
         if (PedestrianNode* node = start.get()) {
             if (GameObject* person = Instantiate(templ, node->gameObject().position(), 0.0f, &gameObject())) {
+                // Numbered over the whole game, like cars, so events can tell people apart.
+                static int number = 0;
+                person->SetName(templ->name() + "#" + std::to_string(++number));
                 if (auto* walker = person->GetComponent<Pedestrian>()) walker->thisnode = node;
             }
         }

@@ -1,5 +1,6 @@
 #include "actors/Train.h"
 
+#include "platform/core/EventLog.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -61,6 +62,9 @@ Routine Train::TrainDrive() {
         co_await WaitSeconds{Random::Range(min_cooldown, max_cooldown)};
         self.SetLocalPosition({initialPosition, 0});
         LogLine("start");
+        EventLog::Emit("train_start", {{"train", self.Path()}});
+        // The warning is up from the start of the run to its end, however long the train takes
+        // (a crash stops it on the track): the run ends only once the train is out of sight.
         if (GameObject* w = warning.get()) {
             w->SetActive(true);
             if (auto* anim = w->GetComponent<Animation>()) anim->Play();
@@ -94,6 +98,8 @@ Routine Train::TrainDrive() {
             }
         }
         LogLine("end");
+        if (GameObject* w = warning.get()) w->SetActive(false);
+        EventLog::Emit("train_end", {{"train", self.Path()}});
     }
 }
 
@@ -101,10 +107,16 @@ void Train::OnCollisionEnter(const Collision& collision) {
     GameObject* other = collision.collider ? &collision.collider->gameObject() : nullptr;
     GameObject* own = collision.otherCollider ? &collision.otherCollider->gameObject() : nullptr;
 
+    GameObject* hit = nullptr;
     if (other && !other->CompareTag("Train"))
-        hitCars.emplace_back(other);
+        hit = other;
     else if (own && !own->CompareTag("Train"))
-        hitCars.emplace_back(own);
+        hit = own;
+    if (hit) {
+        hitCars.emplace_back(hit);
+        GameObject* car = hit->parent();
+        EventLog::Emit("train_hit", {{"train", gameObject().Path()}, {"car", car ? car->name() : hit->name()}});
+    }
 
     const Vec2 point = collision.contacts.empty() ? Vec2{gameObject().position().x, gameObject().position().y}
                                                   : collision.contacts.front();

@@ -1,6 +1,6 @@
 #pragma once
 // A train that crosses the map on a random schedule, shoves the cars in its way and stops
-// after a hit until it is made to go again.
+// after a hit until it is made to go again. Its warning shows for the whole of every run.
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "app/AndroidVibration.h"
 
+#include "platform/core/EventLog.h"
 #include "platform/core/Log.h"
 #include "platform/services/VibratorDevice.h"
 
@@ -43,12 +44,20 @@ bool AndroidVibration::CanVibrate() {
 }
 
 void AndroidVibration::CreateOneShot(int64_t duration, int amplitude) {
+    // Every request the player's setting lets through is an event, whether or not this device
+    // can vibrate ("felt"): it tells what a phone would have done. The pattern is written as a
+    // waveform's is: off and on times in milliseconds, starting with off.
+    if (vibrations_disabled) return;
+    EventLog::Emit("vibration", {{"kind", "one_shot"}, {"pattern", Json::array({0, duration})},
+                                 {"amplitude", amplitude}, {"felt", CanVibrate()}});
     if (!CanVibrate()) return;
     if (amplitude == -1) amplitude = s_DefaultAmplitude;
     s_Vibrator->Vibrate(OneShot{duration, amplitude});
 }
 
 void AndroidVibration::CreateWaveform(const std::vector<int64_t>& timings, int repeat) {
+    if (vibrations_disabled) return;
+    EventLog::Emit("vibration", {{"kind", "waveform"}, {"pattern", timings}, {"repeat", repeat}, {"felt", CanVibrate()}});
     if (!CanVibrate()) return;
     s_Vibrator->VibrateWaveform(Waveform{timings, repeat});
 }

@@ -1,5 +1,8 @@
 #include "app/AudioManager.h"
 
+#include <cmath>
+
+#include "platform/core/EventLog.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace ct {
@@ -55,7 +58,11 @@ void AudioManager::PlayAudio(const std::string& audio, float volume) {
 }
 
 void AudioManager::PlayAudio(const std::string& audio, float volume, AudioSource& target) {
-    if (const std::string* clip = ClipFor(audio)) target.PlayOneShot(*clip, volume);
+    const std::string* clip = ClipFor(audio);
+    if (!clip) return;
+    target.PlayOneShot(*clip, volume);
+    // What the player hears, for bug reports and replays (the sound setting mutes it on the device).
+    EventLog::Emit("sound", {{"name", audio}, {"volume", std::round(double(volume) * 1000) / 1000}});
 }
 
 }  // namespace ct

@@ -48,6 +48,7 @@
 #include "rules/StopSignTrigger.h"
 #include "rules/TrafficLight.h"
 #include "rules/TrafficLightSystem.h"
+#include "traffic/BoostTrail.h"
 #include "traffic/CarAutoBreak.h"
 #include "traffic/CarAutoBreakTrigger.h"
 #include "traffic/CarColor.h"
@@ -95,6 +96,7 @@ void RegisterAllComponents() {
     RoadSurface::Register();
     Rotate::Register();
     ShadowPosition::Register();
+    BoostTrail::Register();
     SpawnCars::Register();
     Traffic::Register();
     TurnCarsSignals::Register();

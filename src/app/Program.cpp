@@ -5,6 +5,7 @@
 
 #include "app/AndroidVibration.h"
 #include "app/GameComponents.h"
+#include "app/GameLanguage.h"
 #include "game/GameManager.h"
 #include "game/SaveFile.h"
 #include "platform/core/EventLog.h"
@@ -117,6 +118,7 @@ int Run(const Options& options) {
         SceneManager::Of(engine.world()).AddSceneActivatedListener(
             [](const std::string& name) { EventLog::Emit("scene", {{"name", name}}); });
         try {
+            GameLanguage::ApplySetting();
             if (auto problem = StartScene(engine, options)) {
                 std::fprintf(stderr, "%s\n", problem->c_str());
                 status = 2;

@@ -50,9 +50,9 @@ void InfoTipsMenu::ShowTip(const std::string& code) {
             TintFeatureImage(*image, code);
         }
     if (GameObject* o = InfoTip->FindChild("title"))
-        if (auto* text = o->GetComponent<Text>(); text && k < titles.size()) text->SetText(titles[k]);
+        if (auto* text = o->GetComponent<Text>(); text && k < titles.size()) text->SetKey(titles[k]);
     if (GameObject* o = InfoTip->FindChild("info"))
-        if (auto* text = o->GetComponent<Text>(); text && k < infos.size()) text->SetText(infos[k]);
+        if (auto* text = o->GetComponent<Text>(); text && k < infos.size()) text->SetKey(infos[k]);
 }
 
 void InfoTipsMenu::Close() {

@@ -48,9 +48,8 @@ void SetActive(const Ref<GameObject>& object, bool on) {
     if (object) object->SetActive(on);
 }
 
-void SetText(const Ref<Text>& text, std::string value) {
-    if (text) text->SetText(std::move(value));
-}
+// The points so far in red, then the limit; the numbers in the player's style.
+constexpr const char* kPenaltyPattern = "<color=red>{0}</color>/{1}";
 
 Text* TextOf(const Ref<GameObject>& object) { return object ? object->GetComponent<Text>() : nullptr; }
 
@@ -123,8 +122,8 @@ void IngameInterface::Start() {
         if (map < gm->carsNeededToPassFor3Stars.size()) CarsNeededFor3Stars = gm->carsNeededToPassFor3Stars[map];
         else LogLine("IngameInterface: no three-star count for level index ", gm->CurrentSelectedMap);
     }
-    SetText(penalty_text, "<color=red>0</color>/" + std::to_string(MaxPenaltyPoints));
-    if (Text* t = TextOf(cars_pass)) t->SetText("0");
+    RefreshPenaltyText();
+    if (Text* t = TextOf(cars_pass)) t->SetNumber(0);
     if (auto* bar = blue_bar ? blue_bar->GetComponent<Image>() : nullptr) bar->fillAmount = 0;
     StartTime = Time::time();
 }
@@ -141,8 +140,7 @@ void IngameInterface::OnDestroy() {
 // Counters
 
 void IngameInterface::RefreshPenaltyText() {
-    SetText(penalty_text, "<color=red>" + std::to_string(CurrentPenaltyPoints) + "</color>/" +
-                              std::to_string(MaxPenaltyPoints));
+    if (penalty_text) penalty_text->SetPattern(kPenaltyPattern, {CurrentPenaltyPoints, MaxPenaltyPoints});
 }
 
 void IngameInterface::AddPenalty(int value) {
@@ -158,7 +156,7 @@ void IngameInterface::AddPenalty(int value) {
 
 void IngameInterface::AddCarPass(int value) {
     CarsPass += value;
-    if (Text* t = TextOf(cars_pass)) t->SetText(std::to_string(CarsPass));
+    if (Text* t = TextOf(cars_pass)) t->SetNumber(CarsPass);
     PlayAnimation(cars_pass);
     Image* bar = blue_bar ? blue_bar->GetComponent<Image>() : nullptr;
     if (CarsPass < CarsNeededFor3Stars && bar)
@@ -341,12 +339,12 @@ void IngameInterface::OpenRewardPanel() {
     reward_carspass = text("reward_slots/carspass");
     reward_playbutton = child("btn_round_play");
 
-    SetText(reward_carspass, std::to_string(CarsPass));
-    SetText(reward_penalty, std::to_string(CurrentPenaltyPoints));
-    SetText(reward_money, std::to_string(money));
+    if (reward_carspass) reward_carspass->SetNumber(CarsPass);
+    if (reward_penalty) reward_penalty->SetNumber(CurrentPenaltyPoints);
+    if (reward_money) reward_money->SetNumber(money);
     const int levelNumber = GM ? GM->CurrentSelectedMap + 1 : 1;
-    SetText(text("level"), "Level " + std::to_string(levelNumber));
-    SetText(text("Time"), "Time " + getTimeString(Time::time() - StartTime));
+    if (Ref<Text> level = text("level")) level->SetKey("level.title", {levelNumber});
+    if (Ref<Text> time = text("Time")) time->SetKey("reward.time", {getTimeString(Time::time() - StartTime)});
 
     SetActive(reward_playbutton, canPlayNextLevel());
 

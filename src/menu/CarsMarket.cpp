@@ -145,9 +145,9 @@ void CarsMarket::SpawnItems() {
             rect->SetAnchoredPosition({i % 2 == 0 ? -kColumnX : kColumnX, -(item_height * row + kGap * (row + 1))});
         for (const char* picture : {"car_image", "shadow"})
             if (auto* image = ChildComponent<Image>(entry, picture)) image->sprite = car.image;
-        if (auto* price = ChildComponent<Text>(entry, "value_tag/price/value")) price->SetText(std::to_string(car.price));
+        if (auto* price = ChildComponent<Text>(entry, "value_tag/price/value")) price->SetNumber(car.price);
         if (auto* value = ChildComponent<Text>(entry, "value_tag/value/value"))
-            value->SetText("Value: " + std::to_string(car.value));
+            value->SetKey("cars.value", {car.value});
         if (auto* button = ChildComponent<Button>(entry, "buy_button")) {
             const Ref<GameObject> entryRef(entry);
             button->RemoveAllListeners();
@@ -221,7 +221,7 @@ void CarsMarket::ShowCarColorVariations(const CarItem& car) {
             if (auto* image = ChildComponent<Image>(window, name)) image->sprite = sprite;
     }
     if (auto* value = ChildComponent<Text>(window, "value"))
-        value->SetText("Car has a value for " + std::to_string(car.value));
+        value->SetKey("cars.colours_value", {car.value});
     if (BackButton) BackButton->SetInteractable(false);
     if (auto* anim = window.GetComponent<WarningAnimation>())
         anim->Open();

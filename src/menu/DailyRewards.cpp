@@ -123,7 +123,7 @@ void DailyRewards::Advance() {
     }
     DiamondReward = kRewards[day - 1].diamonds;
     CoinsReward = kRewards[day - 1].coins;
-    if (day_text) day_text->SetText("DAY " + std::to_string(day));
+    if (day_text) day_text->SetKey("daily.day", {day});
 }
 
 void DailyRewards::GetDiamonds() {
@@ -133,9 +133,9 @@ void DailyRewards::GetDiamonds() {
     GM->SaveData();
     if (confirmation_box) {
         if (GameObject* coins = confirmation_box->FindChild("coins"))
-            if (auto* text = coins->GetComponent<Text>()) text->SetText(std::to_string(CoinsReward));
+            if (auto* text = coins->GetComponent<Text>()) text->SetNumber(CoinsReward);
         if (GameObject* money = confirmation_box->FindChild("money"))
-            if (auto* text = money->GetComponent<Text>()) text->SetText(std::to_string(DiamondReward));
+            if (auto* text = money->GetComponent<Text>()) text->SetNumber(DiamondReward);
     }
     if (menu_nav) menu_nav->RewardsMenuToMainMenu();
     if (confirmation_box)

@@ -33,9 +33,9 @@ void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 void Show(const Ref<GameObject>& o, bool on) { Show(o.get(), on); }
-void SetText(GameObject* card, const char* child, const std::string& value) {
+void SetKey(GameObject* card, const char* child, const char* key, std::vector<TextArg> args = {}) {
     if (GameObject* o = card->FindChild(child))
-        if (auto* text = o->GetComponent<Text>()) text->SetText(value);
+        if (auto* text = o->GetComponent<Text>()) text->SetKey(key, std::move(args));
 }
 
 // Scene flow may not offer ChangeScene yet; the menu then stays where it is and says so.
@@ -122,26 +122,27 @@ void LevelSelecter::LockLevels() {
         const int levelStars = i < static_cast<int>(gm.levelData.size()) ? gm.levelData[i].stars : 0;
         const int needed = i < static_cast<int>(gm.starsNeededToPlayLevel.size()) ? gm.starsNeededToPlayLevel[i] : 0;
         const int previousStars = i >= 1 && i - 1 < static_cast<int>(gm.levelData.size()) ? gm.levelData[i - 1].stars : 1;
-        SetText(card, "record", "Record: " + std::to_string(carsPass));
-        SetText(card, "level_ribbon/level_title", "Level " + std::to_string(n));
+        SetKey(card, "record", "card.record", {carsPass});
+        SetKey(card, "level_ribbon/level_title", "level.title", {n});
 
         // The first rule that applies explains the lock; the star total comes before the
         // previous level, so a player far short of stars is told the bigger goal.
-        std::string lockMessage;
+        const char* lockMessage = nullptr;
+        long long starsShort = 0;
         if (dev_build_limited_levels >= 0 && n > dev_build_limited_levels) {
-            lockMessage = "Development build. Not allowed.";
+            lockMessage = "card.dev_build";
         } else if (needed > stars) {
-            const int k = needed - stars;
-            lockMessage = "You need " + std::to_string(k) + " more " + (k == 1 ? "star" : "stars") + " to open this level!";
+            lockMessage = "card.needs_stars";  // "You need k more star(s) to open this level!"
+            starsShort = needed - stars;
         } else if (i >= 1 && previousStars == 0) {
-            lockMessage = "You need to receive at least 1 star at the previous level!";
+            lockMessage = "card.needs_previous";
         }
 
-        if (!lockMessage.empty()) {
+        if (lockMessage) {
             if (auto* image = card->GetComponent<Image>()) image->color = kLockedTint;
             Show(card->FindChild("locked"), true);
             Show(card->FindChild("contents"), false);
-            SetText(card, "message", lockMessage);
+            SetKey(card, "message", lockMessage, {starsShort});
             for (const char* hidden : {"record", "star_1", "star_2", "star_3"}) Show(card->FindChild(hidden), false);
             continue;
         }
@@ -153,7 +154,7 @@ void LevelSelecter::LockLevels() {
                     if (auto* image = o->GetComponent<Image>()) image->sprite = s < levelStars ? star_active : star_inactive;
         }
         auto* game = card->GetComponent<GameContent>();
-        SetText(card, "message", !game || game->content.empty() ? "NO RESTRICTIONS!" : "CONTAINS:");
+        SetKey(card, "message", !game || game->content.empty() ? "card.no_restrictions" : "card.contains");
     }
     levelsLocked = true;
     LogLine("LockLevels() done.");

@@ -35,8 +35,8 @@ void MoneyAreaText::Start() {
 
 Routine MoneyAreaText::RefreshWallet() {
     while (GM) {
-        if (coinsText) coinsText->SetText(std::to_string(GM->player_money));
-        if (diamondsText) diamondsText->SetText(std::to_string(GM->player_diamonds));
+        if (coinsText) coinsText->SetNumber(GM->player_money);
+        if (diamondsText) diamondsText->SetNumber(GM->player_diamonds);
         co_await WaitSeconds{kRefreshSeconds};
     }
 }

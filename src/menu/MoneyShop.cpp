@@ -69,8 +69,7 @@ void MoneyShop::ShowPopUp(int value, int cost) {
     if (audio) audio->PlayAudio("tap2");
     if (GameObject* message = pop_up->FindChild("message"))
         if (auto* text = message->GetComponent<Text>())
-            text->SetText("Are you sure you want to buy " + std::to_string(value) + " coins for " +
-                          std::to_string(cost) + " diamonds?");
+            text->SetKey("exchange.confirm", {value, cost});
 }
 
 void MoneyShop::ChangeConfirmState(bool state) { confirmState = state ? 1 : -1; }

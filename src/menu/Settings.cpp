@@ -2,6 +2,7 @@
 
 #include "app/AndroidVibration.h"
 #include "app/AudioManager.h"
+#include "app/GameLanguage.h"
 #include "level/WarningAnimation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -53,13 +54,18 @@ void Settings::OnEnable() {
     if (sound) sound->SetIsOn(prefs.GetInt("sound") != 0);
     if (vibrations) vibrations->SetIsOn(prefs.GetInt("vibrations") != 0);
     if (music) music->SetIsOn(prefs.GetInt("music") != 0);
+    // The stored choice; before there is one (or when no toggle has its name) the language
+    // the game speaks, the system's or English, so that a toggle is lit from the first time.
     if (languages) {
-        const std::string lang = prefs.GetString("lang");
-        for (Toggle* t : languages->Toggles())
-            if (t->gameObject().name() == lang) {
-                t->SetIsOn(true);
-                break;
-            }
+        const std::vector<Toggle*> toggles = languages->Toggles();
+        auto named = [&toggles](const std::string& name) -> Toggle* {
+            for (Toggle* t : toggles)
+                if (t->gameObject().name() == name) return t;
+            return nullptr;
+        };
+        Toggle* chosen = named(prefs.GetString(GameLanguage::kPreferenceKey));
+        if (!chosen) chosen = named(GameLanguage::NameInUse());
+        if (chosen) chosen->SetIsOn(true);
     }
 }
 
@@ -104,7 +110,8 @@ void Settings::SaveSettings() {
     if (languages)
         for (Toggle* t : languages->Toggles())
             if (t->isOn) {
-                prefs.SetString("lang", t->gameObject().name());
+                prefs.SetString(GameLanguage::kPreferenceKey, t->gameObject().name());
+                GameLanguage::Choose(t->gameObject().name());
                 break;
             }
     prefs.Save();

@@ -101,8 +101,8 @@ void Shop::SpawnItems() {
                 if (item.icon.Name() == t.sprite) icon->color = t.tint;
         }
         for (const char* info : {"to_buy/Info", "owned/Info"})
-            if (auto* text = ChildComponent<Text>(entry, info)) text->SetText(item.info);
-        if (auto* price = ChildComponent<Text>(entry, "to_buy/price")) price->SetText(std::to_string(item.price));
+            if (auto* text = ChildComponent<Text>(entry, info)) text->SetKey(item.info);
+        if (auto* price = ChildComponent<Text>(entry, "to_buy/price")) price->SetNumber(item.price);
 
         if (item.stars <= 0) {
             Show(entry, "stars", false);

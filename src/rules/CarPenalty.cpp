@@ -2,6 +2,7 @@
 
 #include "app/AndroidVibration.h"
 #include "app/AudioManager.h"
+#include "game/GameManager.h"
 #include "level/IngameInterface.h"
 #include "platform/core/EventLog.h"
 #include "platform/core/GameTime.h"
@@ -19,6 +20,11 @@ constexpr float kPenaltyVolume = 0.7f;
 AudioManager* FindAudio() {
     GameObject* holder = Find("AudioManager");
     return holder ? holder->GetComponent<AudioManager>() : nullptr;
+}
+
+GameManager* FindManager() {
+    GameObject* holder = Find("GameManager");
+    return holder ? holder->GetComponent<GameManager>() : nullptr;
 }
 
 IngameInterface* FindHud() {
@@ -77,23 +83,37 @@ bool CarPenalty::hasPenalty() const {
     return false;
 }
 
+bool CarPenalty::LevelOver() {
+    const GameManager* gm = FindManager();
+    return gm && gm->isEndingGame;
+}
+
 void CarPenalty::AddPenaltyOnCar(const std::string& penalty, GameObject* car) {
     if (!car) car = &gameObject();
     const double now = Time::timeD();
     const Rule rule = RuleFor(penalty);
     IngameInterface* hud = FindHud();
-    auto emit = [&](bool counted) {
-        EventLog::Emit("penalty", {{"car", car->name()},
-                                   {"code", penalty},
-                                   {"points", rule.points},
-                                   {"counted", counted},
-                                   {"total", hud ? hud->CurrentPenaltyPoints : 0}});
+    // `reason`: why a penalty did not count ("repeat", "immune", "level_over"), or none.
+    auto emit = [&](bool counted, const char* reason) {
+        Json fields = {{"car", car->name()},
+                       {"code", penalty},
+                       {"points", rule.points},
+                       {"counted", counted},
+                       {"total", hud ? hud->CurrentPenaltyPoints : 0}};
+        if (reason) fields["reason"] = reason;
+        EventLog::Emit("penalty", std::move(fields));
     };
+
+    // Once the level has ended nothing is judged: no marker, no points, no sound, no buzz.
+    if (LevelOver()) {
+        emit(false, "level_over");
+        return;
+    }
 
     // A car sitting in a rule's area keeps breaking it; one charge per code in 5 s is enough.
     penaltyClass* entry = HasPenalty(penalty);
     if (entry && now - entry->timeAdded <= kRepeatGuard + GameTime::kEpsilon) {
-        emit(false);
+        emit(false, "repeat");
         return;
     }
 
@@ -127,7 +147,7 @@ void CarPenalty::AddPenaltyOnCar(const std::string& penalty, GameObject* car) {
     } else {
         active_penalties.push_back({Ref<GameObject>(marker), now, penalty});
     }
-    emit(counted);
+    emit(counted, counted ? nullptr : "immune");
 }
 
 }  // namespace ct

@@ -39,6 +39,9 @@ public:
     Ref<GameObject> activeCircle;
     std::vector<penaltyClass> active_penalties;
 
+    // The level has ended (the game manager is ending it): rules judge nothing any more.
+    static bool LevelOver();
+
     void Start() override;
     void AddPenaltyOnCar(const std::string& penalty, GameObject* car);
     // A penalty of any code at most 5 s ago.

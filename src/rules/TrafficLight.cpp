@@ -1,5 +1,6 @@
 #include "rules/TrafficLight.h"
 
+#include "platform/core/EventLog.h"
 #include "platform/core/GameTime.h"
 #include "platform/render/SpriteField.h"
 #include "platform/render/SpriteRenderer.h"
@@ -24,8 +25,23 @@ namespace {
 bool ValidColour(int c) { return c >= 0 && c <= 2; }
 }  // namespace
 
+void TrafficLight::SetColor(int c, const char* by) {
+    if (!started_) {  // reported when the light starts
+        color = c;
+        colorGiven_ = true;
+        return;
+    }
+    if (c == color) return;
+    color = c;
+    EventLog::Emit("light", {{"light", gameObject().Path()}, {"color", c}, {"by", by}});
+}
+
 void TrafficLight::Start() {
-    color = initialColor;
+    // A controller that started before this light has already given the junction's opening
+    // colours; the light's own start must not undo them.
+    if (!colorGiven_) color = initialColor;
+    started_ = true;
+    EventLog::Emit("light", {{"light", gameObject().Path()}, {"color", color}, {"by", colorGiven_ ? "controller" : "start"}});
     currentCooldown = ValidColour(initialColor) ? times[static_cast<size_t>(initialColor)] : 0;
     StartRoutine(work());
 }
@@ -46,14 +62,14 @@ Routine TrafficLight::work() {
         // Only green and red end on their own: a light set to yellow from outside waits for
         // whoever set it, and its countdown keeps running below zero meanwhile.
         if (color == kRed) {
-            color = kYellow;
+            SetColor(kYellow, "cycle");
             co_await WaitSeconds{times[kYellow]};
-            color = kGreen;
+            SetColor(kGreen, "cycle");
             currentCooldown = times[kGreen];
         } else if (color == kGreen) {
-            color = kYellow;
+            SetColor(kYellow, "cycle");
             co_await WaitSeconds{times[kYellow]};
-            color = kRed;
+            SetColor(kRed, "cycle");
             currentCooldown = times[kRed];
         }
         co_await NextFrame{};

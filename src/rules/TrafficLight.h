@@ -1,7 +1,8 @@
 #pragma once
 // One signal head. On its own it cycles red -> yellow -> green -> yellow -> red with the
 // durations authored per light; a TrafficLightSystem may drive its colour as well, and whoever
-// writes `color` last decides. Pedestrian crossings read `color` and `currentCooldown`.
+// writes the colour last decides. Pedestrian crossings read `color` and `currentCooldown`.
+// Every change of colour is a "light" game event.
 #include <array>
 
 #include "platform/core/Component.h"
@@ -24,9 +25,18 @@ public:
 
     static void Register();
 
+    // Shows colour `c`; `by` names who changed it for the "light" event ("controller", "cycle").
+    // A colour given before the light's own start holds over its initialColor: a controller
+    // may start before its lights do.
+    void SetColor(int c, const char* by);
+
     void Start() override;
     void Update() override;
     Routine work();
+
+private:
+    bool colorGiven_ = false;  // SetColor ran before Start
+    bool started_ = false;
 };
 
 }  // namespace ct

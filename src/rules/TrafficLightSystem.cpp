@@ -32,18 +32,18 @@ Routine TrafficLightSystem::Work() {
     for (;;) {
         for (size_t i = 0; i < traffic_lights.size(); ++i)
             if (TrafficLight* light = traffic_lights[i].get())
-                light->color = GroupOf(i) == thisGroup ? TrafficLight::kGreen : TrafficLight::kRed;
+                light->SetColor(GroupOf(i) == thisGroup ? TrafficLight::kGreen : TrafficLight::kRed, "controller");
 
         const bool known = thisGroup >= 0 && thisGroup < groups;
         co_await WaitSeconds{known ? green_time[static_cast<size_t>(thisGroup)] : 0.0f};
 
         for (size_t i = 0; i < traffic_lights.size(); ++i)
             if (TrafficLight* light = traffic_lights[i].get(); light && GroupOf(i) == thisGroup)
-                light->color = TrafficLight::kYellow;
+                light->SetColor(TrafficLight::kYellow, "controller");
         co_await WaitSeconds{yellow_time + 1};
 
         for (const auto& ref : traffic_lights)
-            if (TrafficLight* light = ref.get()) light->color = TrafficLight::kRed;
+            if (TrafficLight* light = ref.get()) light->SetColor(TrafficLight::kRed, "controller");
         thisGroup = ((thisGroup + 1) % groups + groups) % groups;
     }
 }

@@ -1,5 +1,8 @@
 #include "traffic/CarController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/AndroidVibration.h"
 #include "app/AudioManager.h"
 #include "game/GameManager.h"
@@ -79,6 +82,7 @@ void CarController::Start() {
 
     // 2. Tutorial cars show no signals.
     CarDrive* drive = car.GetComponent<CarDrive>();
+    drive_ = Ref<CarDrive>(drive);
     if (!drive || !drive->TutorialCar) StartRoutine(useSignals());
 
     // 3. The scene's services. Any of them may be missing (test scenes, the menu): the car
@@ -131,10 +135,22 @@ void CarController::CreateTouchableObject() {
 
 void CarController::Update() {
     const float dt = Time::deltaTime();
-    UpdateSpeed(dt);
-    gameObject().TranslateSelf({0, Speed * dt});
+    Move(dt);
     HandlePress();
     CountWaitingTime(dt);
+}
+
+void CarController::Move(float dt) {
+    // A frame of up to a 60th of a second is one step (the tolerance keeps it so for float
+    // frame times); a longer one, after a stall, is cut into equal steps of at most that, and
+    // the car steers after each, as if the frames had come on time.
+    const int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxMoveStep - 1e-3f)));
+    const float step = dt / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i) {
+        UpdateSpeed(step);
+        gameObject().TranslateSelf({0, Speed * step});
+        if (CarDrive* drive = drive_.get()) drive->Steer();
+    }
 }
 
 void CarController::UpdateSpeed(float dt) {

@@ -15,6 +15,7 @@ namespace ct {
 
 class AudioManager;
 class BoxCollider;
+class CarDrive;
 class GameManager;
 class StopSignTrigger;
 
@@ -42,6 +43,7 @@ private:
     Ref<GameManager> GM;
     Ref<AudioManager> audio;
     std::vector<RoutineHandle> touch_anims;
+    Ref<CarDrive> drive_;
 
 public:
     Ref<StopSignTrigger> stop_trigger;          // the stop area the car is in right now
@@ -54,6 +56,9 @@ public:
 
     // The waiting time a car gets once it has been charged, and every time after that.
     static constexpr float kRepeatedWaitingTime = 15.0f;
+    // The longest step of a move: a longer frame is driven as several steps, steering after
+    // each, so that a car follows its route at any frame time.
+    static constexpr float kMaxMoveStep = 1.0f / 60;
 
     static void Register();
 
@@ -78,6 +83,7 @@ public:
 
 private:
     void UpdateSpeed(float dt);
+    void Move(float dt);
     void HandlePress();
     void Tap();
     void CountWaitingTime(float dt);

@@ -118,33 +118,58 @@ Routine CarDrive::drive() {
 
     gameObject().SetPosition(thisPath.front()->_begin->position());
     pathStage = 0;
-    while (pathStage < static_cast<int>(thisPath.size())) {
-        // The route holds its records, so this stays valid across the waits below.
-        const path& segment = *thisPath[pathStage];
-        const Vec2 A = segment._begin->position().xy();
-        const Vec2 B = segment._end->position().xy();
-        const Vec2 C = segment.automatic_corner ? GetAutomaticCorner(A, B, segment.direction) : segment._corner;
-
-        // t is a float on purpose: 91 aim points per path, the last a hair before B.
-        for (float t = 0.1f; t < 1.0f;) {
-            const Vec2 aim = QuadraticBezierCurve(A, C, B, t);
-            angle = HeadingDegrees(gameObject().position().xy(), aim);
-            FaceHeading(angle - 90.0f);
-            t += 0.01f;
-            // A car already within reach turns to the next aim point in this same frame.
-            while (Vec2::Distance(gameObject().position().xy(), aim) > kReach) co_await NextFrame{};
-        }
-        ++pathStage;
+    BeginSegment();
+    Steer();
+    // The controller steers after each step of its move; this catches a car that moved
+    // otherwise (pushed, or with its controller switched off).
+    while (steering_) {
+        co_await NextFrame{};
+        Steer();
     }
     // Done: the car keeps its last heading until it drives off the map.
 }
 
+void CarDrive::BeginSegment() {
+    // The route holds its records, so they stay valid for as long as the car drives them.
+    const path& segment = *thisPath[static_cast<size_t>(pathStage)];
+    segA_ = segment._begin->position().xy();
+    segB_ = segment._end->position().xy();
+    segC_ = segment.automatic_corner ? GetAutomaticCorner(segA_, segB_, segment.direction) : segment._corner;
+    // t is a float on purpose: 91 aim points per path, the last a hair before B.
+    t_ = 0.1f;
+    steering_ = true;
+    NextAim();
+}
+
+void CarDrive::NextAim() {
+    if (t_ >= 1.0f) {  // this path is done: on to the next one, or the route is done
+        if (++pathStage < static_cast<int>(thisPath.size()))
+            BeginSegment();
+        else
+            steering_ = false;
+        return;
+    }
+    aim_ = QuadraticBezierCurve(segA_, segC_, segB_, t_);
+    angle = HeadingDegrees(gameObject().position().xy(), aim_);
+    FaceHeading(angle - 90.0f);
+    t_ += 0.01f;
+}
+
+void CarDrive::Steer() {
+    // A car already within reach turns to the next aim point at once.
+    while (steering_ && Vec2::Distance(gameObject().position().xy(), aim_) <= kReach) NextAim();
+}
+
 Routine CarDrive::DriveForTutorial() {
-    const float heading = HeadingDegrees(gameObject().position().xy(), TutorialDestination->position().xy());
+    const Vec2 start = gameObject().position().xy();
+    const float heading = HeadingDegrees(start, TutorialDestination->position().xy());
     FaceHeading(heading - 90.0f);
+    const Vec2 forward = Vec2{1, 0}.Rotated(heading);
     while (true) {
         if (!TutorialDestination) co_return;  // the lesson's map went away
-        if (Vec2::Distance(gameObject().position().xy(), TutorialDestination->position().xy()) <= kReach) {
+        const Vec2 toGo = TutorialDestination->position().xy() - gameObject().position().xy();
+        // Arrived, or driven past it in one long frame: the destination is behind the car.
+        if (toGo.Length() <= kReach || Vec2::Dot(toGo, forward) < 0) {
             Destroy(&gameObject());
             co_await NextFrame{};  // ended by the removal (see drive)
             co_return;

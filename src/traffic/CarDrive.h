@@ -2,8 +2,10 @@
 // Chooses a car's route through its map's road network and steers the car along it: every
 // path is a quadratic Bezier curve from its begin waypoint through a corner to its end
 // waypoint, and the car is turned towards aim points along that curve. It never moves the
-// car; the CarController pushes it forward along its heading (local +y) every frame.
-// Tutorial cars head straight for a destination instead and vanish on arrival.
+// car; the CarController pushes it forward along its heading (local +y) and asks it to steer
+// after every step of the move, so that a long frame, driven as several short steps, turns
+// the car where its route turns. Tutorial cars head straight for a destination instead and
+// vanish on arrival.
 #include <string>
 #include <vector>
 
@@ -44,12 +46,23 @@ public:
     void ConstructRandomPath(const std::string& source);
     Routine drive();
     Routine DriveForTutorial();
+    // Turns the car towards the next aim point for as long as it is within reach of the
+    // current one. The controller calls it after each step of its move; drive() every frame.
+    void Steer();
 
     static Vec2 GetAutomaticCorner(Vec2 A, Vec2 B, int direction);
     static Vec2 QuadraticBezierCurve(Vec2 P0, Vec2 P1, Vec2 P2, float t);
 
 private:
     void FaceHeading(float headingDeg);
+    void BeginSegment();  // the path at pathStage: its ends and corner, the first aim point
+    void NextAim();       // the next aim point along the route, or the end of the route
+
+    // The steering state of drive(): the path being driven, its curve and the aim point.
+    bool steering_ = false;
+    Vec2 segA_{}, segB_{}, segC_{};
+    float t_ = 0;
+    Vec2 aim_{};
 
     Ref<GameManager> GM;                  // "GameManager", when that object exists
     Vec2 BezierInitialPosition{};

@@ -100,7 +100,7 @@ void CarFinisher::ShowMoneyLabel(GameObject& car, int value) {
     const Vec2 centre{Canvas::kReferenceWidth / 2, Canvas::kReferenceHeight / 2};
     if (auto* rect = label->GetComponent<RectTransform>()) rect->SetAnchoredPosition(onCanvas - centre);
     if (GameObject* textObject = label->FindChild("text"))
-        if (auto* text = textObject->GetComponent<Text>()) text->SetText(std::to_string(value) + "$");
+        if (auto* text = textObject->GetComponent<Text>()) text->SetKey("hud.bonus", {value});
 }
 
 }  // namespace ct

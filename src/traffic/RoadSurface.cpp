@@ -1,6 +1,8 @@
 #include "traffic/RoadSurface.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/render/Draw2D.h"
 #include "platform/render/Mesh2D.h"
@@ -20,6 +22,10 @@ constexpr float kLaneWidth = 0.025f;
 constexpr float kDash = 0.3f, kGap = 0.25f;
 constexpr float kLaneDash = 0.2f, kLaneGap = 0.3f;
 constexpr float kZebraStripe = 0.09f;
+constexpr float kChevronPitch = 0.16f;     // speed-zone chevrons, along the lane
+constexpr float kChevronStroke = 0.045f;
+
+const char* const kMarkingKinds[] = {"stop_line", "boost"};
 
 Color ColorNamed(const std::string& name, const FieldReader& r) {
     if (name == "white") return RoadSurface::kMarking;
@@ -90,6 +96,24 @@ void RoadSurface::Register() {
                         if (!j[i].is_object() || !j[i].contains("center")) at.Fail("expected {center, size}");
                         ReadField(j[i]["center"], s.junctions[i].center, at.Child("center"));
                         if (j[i].contains("size")) ReadSize(j[i]["size"], s.junctions[i].size, at.Child("size"));
+                    }
+                })
+        .Custom("markings",
+                [](RoadSurface& s, const Json& j, const FieldReader& r) {
+                    if (!j.is_array()) r.Fail("expected a list of markings");
+                    s.markings.assign(j.size(), {});
+                    for (size_t i = 0; i < j.size(); ++i) {
+                        const FieldReader at = r.Index(i);
+                        if (!j[i].is_object() || !j[i].contains("kind") || !j[i].contains("center"))
+                            at.Fail("expected {kind, center, size, rotation}");
+                        Marking& m = s.markings[i];
+                        ReadField(j[i]["kind"], m.kind, at.Child("kind"));
+                        if (std::find(std::begin(kMarkingKinds), std::end(kMarkingKinds), m.kind) ==
+                            std::end(kMarkingKinds))
+                            at.Child("kind").Fail("expected \"stop_line\" or \"boost\"");
+                        ReadField(j[i]["center"], m.center, at.Child("center"));
+                        if (j[i].contains("size")) ReadSize(j[i]["size"], m.size, at.Child("size"));
+                        if (j[i].contains("rotation")) ReadField(j[i]["rotation"], m.rotation, at.Child("rotation"));
                     }
                 })
         .Field("background", &RoadSurface::background)
@@ -194,8 +218,47 @@ void RoadSurface::Rebuild() {
             AddRect(c.center + Vec2{x, 0}.Rotated(c.rotation), {kZebraStripe, c.size.y}, c.rotation, kMarking);
         }
     }
+    for (const Marking& m : markings) AddMarking(m);
     built_ = true;
     placedValid_ = false;
+}
+
+void RoadSurface::AddMarking(const Marking& m) {
+    auto local = [&](Vec2 p) { return m.center + p.Rotated(m.rotation); };
+    if (m.kind == "stop_line") {
+        AddRect(m.center, m.size, m.rotation, kMarking);
+    } else if (m.kind == "boost") {
+        // Chevrons pointing along +y, as many as fit the zone's length.
+        const int n = std::max(1, int(std::floor(m.size.y / kChevronPitch)));
+        const float hw = m.size.x * 0.5f, rise = m.size.x * 0.32f;
+        for (int i = 0; i < n; ++i) {
+            const float y = -m.size.y * 0.5f + kChevronPitch * (float(i) + 0.5f) - rise * 0.5f;
+            AddStroke({local({-hw, y}), local({0, y + rise}), local({hw, y})}, kChevronStroke, kBoost);
+        }
+    }
+}
+
+bool RoadSurface::OnRoadway(Vec2 worldPoint) const {
+    const Vec2 p = gameObject().InverseTransformPoint(worldPoint);
+    for (const Junction& j : junctions)
+        if (std::fabs(p.x - j.center.x) <= j.size.x / 2 && std::fabs(p.y - j.center.y) <= j.size.y / 2) return true;
+    for (const Road& road : roads) {
+        for (size_t i = 0; i + 1 < road.points.size(); ++i) {
+            const Vec2 a = road.points[i], ab = road.points[i + 1] - a;
+            const float len2 = Vec2::Dot(ab, ab);
+            const float t = len2 > 0 ? std::clamp(Vec2::Dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+            if (Vec2::Distance(p, a + ab * t) <= road.width / 2) return true;
+        }
+    }
+    return false;
+}
+
+bool RoadSurface::CrossesRoadway(Vec2 a, Vec2 b) const {
+    constexpr float kStep = 0.05f;  // finer than any kerb-to-kerb walk
+    const int n = std::max(1, int(std::ceil(Vec2::Distance(a, b) / kStep)));
+    for (int i = 0; i <= n; ++i)
+        if (OnRoadway(a + (b - a) * (float(i) / float(n)))) return true;
+    return false;
 }
 
 void RoadSurface::Place() {

@@ -82,6 +82,7 @@ TEST_F(PedestrianTest, LooksAheadForCarsOnly) {
     // The person walks right along y = 0; the car's body is 0.25 wide and 0.5 long.
     const struct { const char* what; Vec2 carNearEdge; bool heldOnRed; bool walks; int penalties; } cases[] = {
         {"car 0.15 ahead", {0.15f, 0}, false, false, 1},
+        {"car already over the person", {-0.125f, 0}, false, false, 1},
         {"car 0.25 ahead", {0.25f, 0}, false, true, 0},
         {"car behind", {-0.4f, 0}, false, true, 0},
         {"car beside", {0.0f, 0.3f}, false, true, 0},

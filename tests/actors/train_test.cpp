@@ -46,23 +46,28 @@ TEST_F(TrainTest, RunFromMinus20To20TakesEightySeconds) {
     Train* train = MakeTrain("LEFT-RIGHT");
     const double dt = 0.02;
     double startedAt = -1, endedAt = -1;
+    bool warnedThroughout = true;
     for (double t = 0; t < 90 && endedAt < 0; t += dt) {
         world.RunFrame(dt);
         if (startedAt < 0 && Logged("start") == 1) startedAt = t;
         if (Logged("end") == 1) endedAt = t;
+        if (startedAt >= 0 && endedAt < 0) warnedThroughout &= warning->activeSelf();
     }
-    EXPECT_TRUE(warning->activeSelf());
+    EXPECT_TRUE(warnedThroughout) << "the warning shows for the whole run";
+    EXPECT_FALSE(warning->activeSelf()) << "and goes with its end";
     ASSERT_GE(startedAt, 0);
     ASSERT_GE(endedAt, 0);
     EXPECT_NEAR(endedAt - startedAt, 80.0, 0.05);
     EXPECT_NEAR(train->gameObject().localPosition().x, 20.0f, 0.02f);
 }
 
-TEST_F(TrainTest, MisspelledDirectionWarnsButNeverMoves) {
+TEST_F(TrainTest, MisspelledDirectionStartsAndEndsRunsButNeverMoves) {
     Train* train = MakeTrain("LEFT_RIGHT");
+    EventLog::StartCapture();
     Run(1);
-    EXPECT_TRUE(warning->activeSelf());
     EXPECT_GE(Logged("start"), 1);
+    EXPECT_GE(EventLog::CapturedOfType("train_start").size(), 1u);
+    EXPECT_GE(EventLog::CapturedOfType("train_end").size(), 1u);
     EXPECT_GE(Logged("end"), 1);
     EXPECT_FLOAT_EQ(train->gameObject().localPosition().x, -20.0f);
 }

@@ -9,6 +9,7 @@
 #include "menu/ShopSceneFixture.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/lang/Localization.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/RectTransform.h"
 #include "support/TempAssets.h"
@@ -87,7 +88,8 @@ TEST_F(CarsMarketTest, EveryModelIsSoldCheapestFirstAndNewPlayersOwnTheirThreeCa
         SCOPED_TRACE(car.id);
         GameObject* e = Entry(static_cast<int>(i));
         EXPECT_EQ(e->name(), std::to_string(i));
-        EXPECT_EQ(TextOf(e, "value_tag/price/value"), std::to_string(car.price));
+        // Prices in the player's style: English groups thousands with commas.
+        EXPECT_EQ(TextOf(e, "value_tag/price/value"), Localization::Instance().Number(car.price));
         EXPECT_EQ(TextOf(e, "value_tag/value/value"), "Value: " + std::to_string(car.value));
         EXPECT_EQ(Child(e, "car_image")->GetComponent<Image>()->sprite, car.image);
         EXPECT_FALSE(car.image.Name().empty());

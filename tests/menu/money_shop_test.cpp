@@ -67,8 +67,8 @@ TEST_F(MoneyShopTest, EachOfferAsksWithItsOwnFigures) {
         const char* message;
     } cases[] = {
         {0, "Are you sure you want to buy 500 coins for 10 diamonds?"},
-        {1, "Are you sure you want to buy 1500 coins for 20 diamonds?"},
-        {2, "Are you sure you want to buy 5000 coins for 60 diamonds?"},
+        {1, "Are you sure you want to buy 1,500 coins for 20 diamonds?"},
+        {2, "Are you sure you want to buy 5,000 coins for 60 diamonds?"},
     };
     GM->player_diamonds = 1000;
     for (const auto& c : cases) {
@@ -130,7 +130,7 @@ TEST_F(MoneyShopTest, WalletShowsAnExchangeWithinHalfASecond) {
     Frames(20);
     Press(popUp, "yes");
     Frames(30);  // half a second
-    EXPECT_EQ(TextOf(wallet, "coins_pill/coins"), "1500");
+    EXPECT_EQ(TextOf(wallet, "coins_pill/coins"), "1,500");
     EXPECT_EQ(TextOf(wallet, "diamonds_pill/diamonds"), "0");
 }
 

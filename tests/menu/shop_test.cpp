@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/ShopSceneFixture.h"
+#include "platform/lang/Localization.h"
 #include "platform/ui/RectTransform.h"
 
 namespace ct {
@@ -54,8 +55,10 @@ TEST_F(ShopTest, CatalogueSellsEveryUpgradeAndEveryEntryIsLaidOutAndWired) {
         EXPECT_EQ(e->name(), std::to_string(i));
         const float fi = static_cast<float>(i);
         EXPECT_FLOAT_EQ(e->GetComponent<RectTransform>()->anchoredPosition.y, -(pitch * fi + 30 * (fi + 1)));
-        EXPECT_EQ(TextOf(e, "to_buy/price"), std::to_string(shop->shop_items[i].price));
-        EXPECT_EQ(TextOf(e, "owned/Info"), shop->shop_items[i].info);
+        EXPECT_EQ(TextOf(e, "to_buy/price"), Localization::Instance().Number(shop->shop_items[i].price));
+        // The catalogue names each upgrade's description; the entry shows its English text.
+        EXPECT_TRUE(Localization::Instance().Has(shop->shop_items[i].info)) << shop->shop_items[i].info;
+        EXPECT_EQ(TextOf(e, "owned/Info"), Localization::Instance().Translate(shop->shop_items[i].info));
         const Sprite& currency = shop->shop_items[i].currency ? shop->diamond_currency : shop->game_currency;
         EXPECT_EQ(Child(e, "to_buy/currency")->GetComponent<Image>()->sprite, currency);
         const int stars = shop->shop_items[i].stars;

@@ -126,6 +126,7 @@ TEST_F(CarPenaltyTest, SameCodeOnSameCarCountsOnceInFiveSeconds) {
         EXPECT_EQ(events[i]["points"], 5);
         EXPECT_EQ(events[i]["counted"], counted[i]);
         EXPECT_EQ(events[i]["total"], totals[i]);
+        EXPECT_EQ(events[i].value("reason", ""), counted[i] ? "" : "repeat");
     }
 }
 
@@ -233,6 +234,7 @@ TEST_F(CarPenaltyTest, ImmuneOrMissingHudStillShowsMarkerAndSound) {
         const auto events = EventLog::CapturedOfType("penalty");
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0]["counted"], !withHud) << "only immunity stops the points";
+        EXPECT_EQ(events[0].value("reason", ""), withHud ? "immune" : "");
         EXPECT_EQ(events[0]["total"], 0);
         if (hud) Destroy(&hud->gameObject());
         Destroy(&car->gameObject());

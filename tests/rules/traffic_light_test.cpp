@@ -1,6 +1,9 @@
 // Traffic lights: a light's own cycle, a junction controller's groups, and running a red light.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "platform/render/SpriteCache.h"
 #include "platform/render/SpriteRenderer.h"
 #include "rules/RedlightTrigger.h"
@@ -98,6 +101,47 @@ TEST_F(TrafficLightTest, TwoGroupsTakeTurnsWithoutAllRed) {
         allRed |= a->color == L::kRed && b->color == L::kRed;
     }
     EXPECT_FALSE(allRed);
+}
+
+TEST_F(TrafficLightTest, FirstGroupIsGreenFromTheStartWhateverStartsFirst) {
+    // The maps put the controller on the parent of its lights, so it starts before them; the
+    // lights' own start must not turn the first green back to their authored red.
+    using L = TrafficLight;
+    for (bool controllerFirst : {true, false}) {
+        SCOPED_TRACE(controllerFirst ? "controller starts first" : "lights start first");
+        World w;
+        EventLog::StartCapture();
+        TrafficLightSystem* system = nullptr;
+        if (controllerFirst) system = w.CreateObject("lights")->AddComponent<TrafficLightSystem>();
+        TrafficLight* a = MakeLight(w, "a", {1000, 1000, 1000}, L::kRed);
+        TrafficLight* b = MakeLight(w, "b", {1000, 1000, 1000}, L::kRed);
+        if (!controllerFirst) system = w.CreateObject("lights")->AddComponent<TrafficLightSystem>();
+        system->traffic_lights = {Ref<TrafficLight>(a), Ref<TrafficLight>(b)};
+        system->tlight_group = {0, 1};
+        system->green_time = {8, 8};
+        system->first_green_group = 0;
+        for (int frame = 0; frame < 7 * 60; ++frame) {
+            w.RunFrame(1.0 / 60);
+            ASSERT_EQ(a->color, L::kGreen) << "frame " << frame;
+            ASSERT_EQ(b->color, L::kRed) << "frame " << frame;
+        }
+        // The events tell the same: each light's latest colour is the one it shows, all set
+        // at the start; then the first group's yellow.
+        std::map<std::string, Json> latest;
+        const auto opening = EventLog::CapturedOfType("light");
+        ASSERT_FALSE(opening.empty());
+        for (const Json& e : opening) {
+            EXPECT_EQ(e["frame"], opening.front()["frame"]);
+            latest[e["light"]] = e;
+        }
+        EXPECT_EQ(latest["a"]["color"], L::kGreen);
+        EXPECT_EQ(latest["b"]["color"], L::kRed);
+        for (int frame = 0; frame < 90; ++frame) w.RunFrame(1.0 / 60);
+        const Json last = EventLog::CapturedOfType("light").back();
+        EXPECT_EQ(last["light"], "a");
+        EXPECT_EQ(last["color"], L::kYellow);
+        EXPECT_EQ(last["by"], "controller");
+    }
 }
 
 TEST_F(TrafficLightTest, SystemWithoutGroupsLeavesLightsAlone) {

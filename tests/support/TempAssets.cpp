@@ -3,6 +3,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/lang/Localization.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/Template.h"
 
@@ -19,10 +20,12 @@ TempAssets::TempAssets() : root_(UniqueTempPath("crosstown-assets-")), previousR
     std::filesystem::create_directories(root_);
     Assets::SetRoot(root_.string());
     Template::ClearCache();
+    Localization::Instance().Reset();  // the catalogues come from the new folder
 }
 
 TempAssets::~TempAssets() {
     Template::ClearCache();
+    Localization::Instance().Reset();
     Assets::SetRoot(previousRoot_);
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);

@@ -188,6 +188,16 @@ TEST_F(CarControllerTest, TapTogglesWithSoundBuzzAndEvent) {
     EXPECT_EQ(taps[0]["car"], "car_03#4");
     EXPECT_EQ(taps[0]["stopped"], false);
     EXPECT_EQ(taps[1]["stopped"], true);
+    // What was heard and felt is in the events too.
+    const auto sounds = EventLog::CapturedOfType("sound");
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0]["name"], "wind_opened");
+    EXPECT_FLOAT_EQ(sounds[0]["volume"].get<float>(), 0.65f);
+    const auto buzzes = EventLog::CapturedOfType("vibration");
+    ASSERT_EQ(buzzes.size(), 2u);
+    EXPECT_EQ(buzzes[0]["pattern"], Json::array({0, 50}));
+    EXPECT_EQ(buzzes[0]["amplitude"], 5);
+    EXPECT_EQ(buzzes[0]["felt"], true);
 
     VibratorDevice::SetCurrent(std::move(previous));
     AndroidVibration::Initialise();

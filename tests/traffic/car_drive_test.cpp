@@ -6,6 +6,8 @@
 
 #include "RoadFixture.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
+#include "traffic/CarController.h"
 #include "traffic/CarDrive.h"
 
 namespace ct::test {
@@ -148,6 +150,49 @@ TEST_F(CarDriveTest, DrivesAnLShapedRouteToItsEnd) {
     float last = drive->angle;
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(drive->angle, last);
+}
+
+TEST_F(CarDriveTest, CarDrivenByItsControllerFollowsItsRouteAtAnyFrameTime) {
+    // A cruising car through a right turn, its frames as short as a steady 60 per second and as
+    // long as the longest frame the clock gives (a stall of a third of a second and more).
+    const Vec2 S{0, -2}, M{0, 0}, E{2, 2};
+    const Vec2 corner = CarDrive::GetAutomaticCorner(M, E, 2);
+    std::vector<Vec2> route;  // the curves the car must keep to, densely sampled
+    for (int i = 0; i <= 400; ++i) route.push_back(S + (M - S) * (i / 400.0f));
+    for (int i = 0; i <= 400; ++i) route.push_back(CarDrive::QuadraticBezierCurve(M, corner, E, i / 400.0f));
+    for (int i = 0; i <= 100; ++i) route.push_back(E + Vec2{i / 100.0f, 0});  // then on in its last heading
+    auto offRoute = [&](Vec2 p) {
+        float best = 1e9f;
+        for (Vec2 q : route) best = std::min(best, Vec2::Distance(p, q));
+        return best;
+    };
+    for (double frameTime : {1.0 / 60, 1.0 / 3}) {
+        SCOPED_TRACE(frameTime);
+        Traffic* traffic = BuildMap({{"S", S}, {"M", M}, {"E", E}}, {"S,M,0,0", "M,E,AUT,2"}, {"S"});
+        CarDrive* drive = MakeCar(traffic);
+        GameObject& car = drive->gameObject();
+        world.CreateObject("body", &car)->AddComponent<BoxCollider>()->SetSize({0.23f, 0.5f});
+        auto* controller = car.AddComponent<CarController>();
+        controller->optimalSpeed = 1.0f;
+        controller->Speed = 1.0f;
+        controller->isStopped = false;
+        drive->ConstructRandomPath("S");
+        drive->StartRoutine(drive->drive());
+        float worst = 0;
+        int frames = 0;
+        while (drive->runningRoutineCount() > 0 && frames * frameTime < 20) {
+            world.RunFrame(frameTime);
+            ++frames;
+            worst = std::max(worst, offRoute(car.position().xy()));
+        }
+        EXPECT_EQ(drive->pathStage, 2) << "the route was driven to its end";
+        EXPECT_LT(worst, 0.06f) << "never further from the route than the steering's reach";
+        EXPECT_LT(Vec2::Distance(car.position().xy(), E), 0.4f) << "and no further";
+        EXPECT_NEAR(drive->angle, 0, 10) << "leaving the turn heading east";
+        Destroy(&car);
+        Destroy(map);
+        Frame();
+    }
 }
 
 TEST_F(CarDriveTest, StoppedCarKeepsItsAimPoint) {

@@ -95,5 +95,60 @@ TEST_F(RoadSurfaceTest, ReadsAuthoredFieldsAndFollowsTheMap) {
     EXPECT_TRUE(Near(At({-0.9f, 1.2f}), RoadSurface::kMarking)) << "a lane line of a four-lane road";
 }
 
+TEST_F(RoadSurfaceTest, DrawsTheMarksOfTheRulesOnTheirLanes) {
+    // An eastbound lane (y = -0.2) with a stop line at x = -0.63 and a speed zone's chevrons
+    // pointing east between x = -2.5 and -2; the westbound lane stays plain.
+    RoadSurface::Register();
+    GameObject* map = world.CreateObject("map");
+    auto* surface = map->AddComponent<RoadSurface>();
+    const Json fields = Json::parse(R"({
+        "roads": [{"points": [[-3, 0], [3, 0]], "width": 0.8, "centerLine": "none"}],
+        "markings": [{"kind": "stop_line", "center": [-0.63, -0.2], "size": [0.36, 0.06], "rotation": -90},
+                     {"kind": "boost", "center": [-2.25, -0.2], "size": [0.34, 0.5], "rotation": -90}]})");
+    const auto* type = ComponentRegistry::Instance().Find("RoadSurface");
+    for (const auto& [key, value] : fields.items()) type->FindField(key)->read(*surface, value, FieldReader("t", key));
+    ASSERT_EQ(surface->markings.size(), 2u);
+    world.RunFrame(1.0 / 60);
+    Draw(*surface);
+    const struct {
+        Vec2 at;
+        Color color;
+        const char* what;
+    } cases[] = {
+        {{-0.63f, -0.2f}, RoadSurface::kMarking, "the stop line across the lane"},
+        {{-0.63f, -0.05f}, RoadSurface::kMarking, "the whole lane wide"},
+        {{-0.63f, 0.2f}, RoadSurface::kAsphalt, "not over the other lane"},
+        {{-0.75f, -0.2f}, RoadSurface::kAsphalt, "thin along the lane"},
+        {{-2.25f, 0.2f}, RoadSurface::kAsphalt, "only on its own lane"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Color got = At(c.at);
+        EXPECT_TRUE(Near(got, c.color)) << Describe(got) << " expected " << Describe(c.color);
+    }
+    // Three chevrons cross the lane's middle, each pointing east: its tip there lies east of
+    // where its arms meet the lane's edges.
+    auto chevronsAcross = [&](float y) {
+        std::vector<float> starts;
+        bool in = false;
+        for (float x = -2.6f; x <= -1.9f; x += 0.005f) {
+            const bool now = Near(At({x, y}), RoadSurface::kBoost);
+            if (now && !in) starts.push_back(x);
+            in = now;
+        }
+        return starts;
+    };
+    const auto middle = chevronsAcross(-0.2f), edge = chevronsAcross(-0.33f);
+    ASSERT_EQ(middle.size(), 3u);
+    ASSERT_EQ(edge.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_GT(middle[i], edge[i] + 0.05f) << "chevron " << i;
+
+    // An unknown kind is a data error naming the field.
+    RoadSurface other;
+    EXPECT_THROW(type->FindField("markings")->read(other, Json::parse(R"([{"kind": "calm", "center": [0, 0]}])"),
+                                                   FieldReader("t", "markings")),
+                 DataError);
+}
+
 }  // namespace
 }  // namespace ct::test

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the car sprites assets/sprites/cars/car_NN_K.svg (and signal_arrows.svg, sensor.svg).
+"""Writes the car sprites assets/sprites/cars/car_NN_K.svg (and signal_arrows.svg, sensor.svg, boost_trail.svg).
 
 The SVGs are plain hand-tuned shapes; this script only stamps each model's drawing in its paint
 colours so that the colour variations of one model share exactly the same shape. Run it from the
@@ -577,6 +577,21 @@ def signal_arrows():
             + "\n".join(parts) + "\n</svg>\n")
 
 
+def boost_trail():
+    """Speed streaks that trail behind a boosted car: amber at the bumper, fading out behind
+    (64x96, drawn behind a car of about 64 px width)."""
+    W, H = 64, 96
+    defs = ('<linearGradient id="streak" x1="0%" y1="0%" x2="0%" y2="100%">'
+            '<stop offset="0%" stop-color="#ffb300" stop-opacity="0.95"/>'
+            '<stop offset="100%" stop-color="#ff6d00" stop-opacity="0"/></linearGradient>')
+    parts = []
+    for x, top, length, w in ((13, 2, 80, 11), (32, 0, 94, 14), (51, 2, 80, 11)):
+        parts.append(f'<rect x="{x - w / 2}" y="{top}" width="{w}" height="{length}" rx="{w / 2}" '
+                     f'fill="url(#streak)"/>')
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">\n'
+            f"<defs>{defs}</defs>\n" + "\n".join(parts) + "\n</svg>\n")
+
+
 def sensor():
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">\n'
             '<rect x="1" y="1" width="62" height="62" rx="4" ry="4" fill="#1e88e5" fill-opacity="0.25" '
@@ -594,6 +609,8 @@ def main():
         fh.write(signal_arrows())
     with open(os.path.join(OUT, "sensor.svg"), "w") as fh:
         fh.write(sensor())
+    with open(os.path.join(OUT, "boost_trail.svg"), "w") as fh:
+        fh.write(boost_trail())
 
 
 if __name__ == "__main__":

@@ -413,6 +413,39 @@ def railway_warning():
     return svg(s, s, "\n".join(p))
 
 
+def railway_signal():
+    """The level-crossing signal beside the road: a crossbuck on a post and two lamp housings;
+    the lamps themselves (railway_lamp.svg) flash over the housings while a train comes."""
+    w, h = 128, 176
+    c = w / 2
+    p = [rect(c - 5 + 3, 60, 10, 112, "#000000", 3, extra=' opacity="0.22"'),
+         rect(c - 5, 56, 10, 114, "#eceff1", 3, "#607d8b", 1.5)]
+    for rot in (34, -34):
+        p.append(f'<g transform="rotate({rot} {c} 44)">' +
+                 rect(c - 58 + 3, 44 - 12 + 4, 116, 24, "#000000", 4, extra=' opacity="0.22"') +
+                 rect(c - 58, 44 - 12, 116, 24, "#e53935", 4, "#8e1b18", 2) +
+                 rect(c - 53, 44 - 7, 106, 14, "#ffffff", 2) + "</g>")
+    p.append(circle(c, 44, 7, "#9e9e9e", "#424242", 1.5))
+    # The lamp bar: two black housings with dark red glass.
+    p.append(rect(c - 54, 104, 108, 12, "#37474f", 5, "#263238", 1.5))
+    for x in (c - 34, c + 34):
+        p += [circle(x + 2, 112, 24, "#000000", extra=' opacity="0.22"'),
+              circle(x, 110, 24, "#263238", "#101417", 2),
+              circle(x, 110, 16, "#5d1a17")]
+    return svg(w, h, "\n".join(p))
+
+
+def railway_lamp():
+    """One lit lamp of the crossing signal, with its glow."""
+    s = 64
+    c = s / 2
+    defs = ('<radialGradient id="glow"><stop offset="0%" stop-color="#ff5a4a" stop-opacity="0.85"/>'
+            '<stop offset="100%" stop-color="#ff1a00" stop-opacity="0"/></radialGradient>')
+    p = [circle(c, c, 31, "url(#glow)"), circle(c, c, 16, "#ff3b2f", "#ffd0c8", 2), circle(c - 5, c - 5, 5, "#ffffff",
+                                                                                    extra=' opacity="0.6"')]
+    return svg(s, s, "\n".join(p), defs)
+
+
 # ------------------------------------------------------------------ trains
 
 def locomotive():
@@ -562,6 +595,8 @@ def main():
     write("map/priority_sign.svg", priority_sign())
     write("map/yield_sign.svg", yield_sign())
     write("map/railway_warning.svg", railway_warning())
+    write("map/railway_signal.svg", railway_signal())
+    write("map/railway_lamp.svg", railway_lamp())
     write("map/train.svg", locomotive())
     write("map/train_wagon.svg", wagon())
     write("map/rail_track.svg", rail_track())

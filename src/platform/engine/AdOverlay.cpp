@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/input/Input.h"
+#include "platform/lang/Localization.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/services/Ad.h"
@@ -56,17 +57,19 @@ void AdOverlay::DrawScreen(World&, Draw2D& draw, Vec2 imageSize) {
 
     draw.FillRectScreen({0, 0, imageSize.x, imageSize.y}, {0.06f, 0.06f, 0.08f, 0.97f});
     const Color white{1, 1, 1, 1}, grey{0.7f, 0.7f, 0.74f, 1};
-    text.DrawText("Advertisement", {0, imageSize.y * 0.36f, imageSize.x, 70 * k}, int(56 * k), white,
+    // The stand-in speaks the game's language, as an ad network's own screen would speak the phone's.
+    Localization& lang = Localization::Instance();
+    text.DrawText(lang.Translate("ad.title"), {0, imageSize.y * 0.36f, imageSize.x, 70 * k}, int(56 * k), white,
                   HAlign::Center, VAlign::Middle, false, true);
-    text.DrawText(rewarded ? "Rewarded video" : "Interstitial", {0, imageSize.y * 0.36f + 80 * k, imageSize.x, 44 * k},
+    text.DrawText(lang.Translate(rewarded ? "ad.rewarded" : "ad.interstitial"), {0, imageSize.y * 0.36f + 80 * k, imageSize.x, 44 * k},
                   int(30 * k), grey, HAlign::Center, VAlign::Middle, false, false);
 
     const int secondsLeft = int(std::ceil(ads.SecondsLeft() - 1e-9));
     std::string countdown;
     if (secondsLeft > 0)
-        countdown = (rewarded ? "Reward in " : "Ad closes in ") + std::to_string(secondsLeft);
+        countdown = lang.Translate(rewarded ? "ad.reward_in" : "ad.closes_in", std::vector<TextArg>{secondsLeft});
     else if (rewarded && ads.RewardEarned())
-        countdown = "Reward earned";
+        countdown = lang.Translate("ad.reward_earned");
     if (!countdown.empty())
         text.DrawText(countdown, {0, imageSize.y * 0.52f, imageSize.x, 50 * k}, int(36 * k), white, HAlign::Center,
                       VAlign::Middle, false, false);

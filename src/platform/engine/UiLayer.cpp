@@ -4,7 +4,10 @@
 
 namespace ct {
 
-void UiLayer::PlatformEvents(World& world) { UiSystem::ProcessPointer(world); }
+void UiLayer::PlatformEvents(World& world) {
+    UiSystem::ProcessPointer(world);
+    UiSystem::RefreshTexts(world);
+}
 
 void UiLayer::DrawScreen(World& world, Draw2D& draw, Vec2) { UiSystem::Draw(world, draw); }
 

@@ -278,6 +278,20 @@ void TextRenderer::DrawText(std::string_view markup, Rect r, int pixelSize, Colo
     }
 }
 
+std::u32string TextRenderer::MissingGlyphs(std::string_view s, bool bold) {
+    std::u32string missing;
+    TTF_Font* font = impl_->Font(16, bold);
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = std::min(Utf8Length(static_cast<unsigned char>(s[i])), s.size() - i);
+        char32_t c = n == 1 ? static_cast<unsigned char>(s[i]) : static_cast<unsigned char>(s[i]) & (0x7f >> n);
+        for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+        i += n;
+        if (c == '\n') continue;
+        if ((!font || !TTF_GlyphIsProvided32(font, c)) && missing.find(c) == std::u32string::npos) missing += c;
+    }
+    return missing;
+}
+
 TextRenderer::CacheStats TextRenderer::Stats() const {
     return {impl_->pieces.Size(), impl_->layouts.Size(), impl_->piecesRendered};
 }

@@ -4,6 +4,7 @@
 // frame only pays for the drawing.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/core/Math.h"
@@ -41,6 +42,9 @@ public:
     // The size the text takes; `wrapWidth` > 0 wraps at that width.
     Vec2 MeasureText(std::string_view markup, int pixelSize, bool bold, float wrapWidth = 0);
     int LineHeight(int pixelSize, bool bold);
+    // The characters of a UTF-8 text that the font has no glyph for (drawn as boxes), in order
+    // of first appearance; tags are text here too.
+    std::u32string MissingGlyphs(std::string_view utf8, bool bold);
 
     struct CacheStats {
         size_t pieces = 0;        // rendered text pieces held

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/lang/Localization.h"
 #include "platform/render/Draw2D.h"
 #include "platform/text/TextRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -43,9 +44,50 @@ void Image::DrawAt(Draw2D& draw, const UiFrame& frame) {
     draw.DrawImage(sprite ? &sprite : nullptr, r, c, Clamp01(fillAmount));
 }
 
+void Text::SetText(std::string t) {
+    text = std::move(t);
+    key.clear();
+    args.clear();
+    pattern_.clear();
+}
+
+void Text::SetKey(std::string entry, std::vector<TextArg> values) {
+    key = std::move(entry);
+    args = std::move(values);
+    pattern_.clear();
+    resolvedFor_ = 0;
+    Refresh();
+}
+
+void Text::SetArgs(std::vector<TextArg> values) {
+    if (key.empty() && pattern_.empty()) pattern_ = text;
+    args = std::move(values);
+    resolvedFor_ = 0;
+    Refresh();
+}
+
+void Text::SetPattern(std::string pattern, std::vector<TextArg> values) {
+    key.clear();
+    pattern_ = std::move(pattern);
+    args = std::move(values);
+    resolvedFor_ = 0;
+    Refresh();
+}
+
+void Text::Refresh() {
+    // Authored with args and no key: the authored text is the pattern.
+    if (key.empty() && pattern_.empty() && !args.empty()) pattern_ = text;
+    if (key.empty() && pattern_.empty()) return;
+    if (resolvedFor_ == Localization::Generation()) return;
+    Localization& lang = Localization::Instance();
+    text = key.empty() ? lang.Format(pattern_, args) : lang.Translate(key, args);
+    resolvedFor_ = Localization::Generation();
+}
+
 void Text::DrawUI(Draw2D& draw) { DrawAt(draw, RectTransform::FrameOf(gameObject())); }
 
 void Text::DrawAt(Draw2D& draw, const UiFrame& f) {
+    Refresh();
     if (text.empty() || color.a <= 0) return;
     Rect r = Canvas::CanvasRectToScreen(f.CanvasRect());
     // A growing pop-up grows its texts with it.

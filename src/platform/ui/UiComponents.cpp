@@ -26,6 +26,17 @@ void ReadAlignment(Text& t, const Json& j, const FieldReader& r) {
     r.Fail("expected an alignment, \"UpperLeft\" to \"LowerRight\"");
 }
 
+// [1500, "01:23"]: whole numbers are written in the player's style, strings as they are.
+void ReadTextArgs(Text& t, const Json& j, const FieldReader& r) {
+    if (!j.is_array()) r.Fail("expected a list of whole numbers and strings");
+    t.args.clear();
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (j[i].is_number_integer()) t.args.emplace_back(j[i].get<long long>());
+        else if (j[i].is_string()) t.args.emplace_back(j[i].get<std::string>());
+        else r.Index(i).Fail("expected a whole number or a string");
+    }
+}
+
 template <class T>
 void SelectableFields(ComponentRegistry::Builder<T>& b) {
     // Members of the base class: name the member type so the pointer converts to T's.
@@ -58,6 +69,8 @@ void RegisterUiComponents() {
         .Field("preserveAspect", &Image::preserveAspect);
     reg.Add<Text>("Text")
         .Field("text", &Text::text)
+        .Field("key", &Text::key)
+        .Custom("args", ReadTextArgs)
         .Field("fontSize", &Text::fontSize)
         .Field<Color>("color", &Text::color)
         .Field("bold", &Text::bold)

@@ -6,6 +6,7 @@
 
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/lang/Localization.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/text/TextRenderer.h"
@@ -179,6 +180,19 @@ void Wheel(World& world, Vec2 pos, float steps) {
 }
 
 }  // namespace
+
+void UiSystem::RefreshTexts(World& world) {
+    static unsigned refreshedFor = 0;
+    if (refreshedFor == Localization::Generation()) return;
+    refreshedFor = Localization::Generation();
+    std::vector<GameObject*> stack(world.roots().begin(), world.roots().end());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (auto* text = o->GetComponent<Text>()) text->Refresh();
+        stack.insert(stack.end(), o->children().begin(), o->children().end());
+    }
+}
 
 void UiSystem::ProcessPointer(World& world) {
     Vec2 pos = Input::mousePosition();

@@ -14,6 +14,9 @@ class TextRenderer;
 
 struct UiSystem {
     static void ProcessPointer(World& world);
+    // After a change of language, every text of the world, shown or not, takes its new words
+    // (platform-events phase, after the pointer: a press that changed it shows in that frame).
+    static void RefreshTexts(World& world);
     static void Draw(World& world, Draw2D& draw);
     // The topmost UI element under a screen point that takes presses (masks and scroll views
     // respected), or nullptr.
