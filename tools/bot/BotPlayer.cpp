@@ -14,9 +14,6 @@ namespace {
 // How far ahead along its route the rules of a car are looked up: further than it can drive
 // within the forecast.
 float Reach(const CarSeen& c) { return std::max(c.top, c.speed) * float(kSteps) * kStep + 1.5f; }
-// A stopped car is let go to drive on, or to move up at least a car's length; creeping a few
-// centimetres only brings it to where it can no longer stop well.
-constexpr float kShortestStart = 0.6f;
 // A moving car is stopped once its latest safe braking moment is this close.
 constexpr float kBrakeNow = 0.1f;
 }  // namespace
@@ -87,7 +84,8 @@ void BotPlayer::Look(World& world) {
     ++looks_;
     const double dt = world.time().time() - lastLook_;
     lastLook_ = world.time().time();
-    Sight sight = Sight::Look(world, layout_, trainsBefore_, dt);
+    Sight sight = Sight::Look(world, layout_, trainsBefore_, dt,
+                              [this](const std::string& name) { return memory_.count(name) > 0; });
     trainsBefore_ = sight.TrainPositions();
     Remember(sight);
 
@@ -115,6 +113,12 @@ void BotPlayer::Look(World& world) {
         std::string colours;
         for (int c : sight.lightColours) colours += " " + std::to_string(c);
         std::fprintf(stderr, "%8.3f look, lights%s\n", sight.time, colours.c_str());
+        for (const PersonSeen& p : sight.people) {
+            std::fprintf(stderr, "           person at (%.2f,%.2f) to (%.2f,%.2f)%s onwards", p.position.x, p.position.y,
+                         p.destination.x, p.destination.y, p.held ? " held" : "");
+            for (Vec2 o : p.onwards) std::fprintf(stderr, " (%.2f,%.2f)", o.x, o.y);
+            std::fprintf(stderr, "\n");
+        }
         for (size_t i = 0; i < courses.size(); ++i) {
             const Verdict& v = choices[i].verdict;
             const int w = int(v.what);
@@ -123,7 +127,7 @@ void BotPlayer::Look(World& world) {
                          sight.cars[i].body.center.x, sight.cars[i].body.center.y, sight.cars[i].speed,
                          courses[i].age, courses[i].fixed ? " fixed" : "",
                          choices[i].brakeAt == kNever ? "never" : std::to_string(choices[i].brakeAt).substr(0, 4).c_str(),
-                         w == 100 ? "crash" : w == 50 ? "too close" : (w <= 6 ? kinds[w] : "?"), v.culprit >= 0 ? " with " : "",
+                         w == 100 ? "crash" : w == 80 ? "stranded" : w == 50 ? "too close" : (w <= 6 ? kinds[w] : "?"), v.culprit >= 0 ? " with " : "",
                          v.culprit >= 0 ? sight.cars[size_t(v.culprit)].name.c_str() : "", v.ok() ? 0.0 : v.time);
             const Verdict& d = choices[i].driveOn;
             if (!d.ok() && choices[i].brakeAt != kNever)
@@ -138,7 +142,7 @@ void BotPlayer::Look(World& world) {
         const float brakeAt = choices[i].brakeAt;
         const bool stopped = c.seen->stopped;
         if (!stopped && brakeAt < kBrakeNow) wishes_.push_back({c.tapPoint, c.seen->name, true});
-        if (stopped && brakeAt > 0 && (brakeAt == kNever || choices[i].travel >= kShortestStart)) wishes_.push_back({c.tapPoint, c.seen->name, false});
+        if (stopped && brakeAt > 0) wishes_.push_back({c.tapPoint, c.seen->name, false});
     }
 }
 

@@ -11,7 +11,8 @@ namespace {
 
 // A person looks this far ahead, along one of the four axes of its walk.
 constexpr float kLook = 0.2f;
-constexpr float kLookMargin = 0.08f;
+constexpr float kLookSide = 0.08f;   // room beside the look-ahead
+constexpr float kLookEnd = 0.04f;    // and beyond its end
 
 Vec2 AxisOf(int direction) {
     switch (direction) {
@@ -23,7 +24,7 @@ Vec2 AxisOf(int direction) {
 }
 
 Box LookBox(Vec2 at, Vec2 axis) {
-    return Box{at + axis * (kLook * 0.5f), axis, {kLookMargin, kLook * 0.5f + kLookMargin}};
+    return Box{at + axis * (kLook * 0.5f), axis, {kLookSide, kLook * 0.5f + kLookEnd}};
 }
 
 // Where a person walking the legs `legs` from `from` is after walking `d`, and its look axis.

@@ -113,9 +113,8 @@ MapLayout MapLayout::Read(World& world, GameObject& map) {
     return m;
 }
 
-bool MapLayout::Tappable(Vec2 p) const {
-    constexpr float kEdge = 0.05f;
-    return p.x > viewMin.x + kEdge && p.x < viewMax.x - kEdge && p.y > viewMin.y + kEdge && p.y < hudBottom - kEdge;
+bool MapLayout::Tappable(Vec2 p, float room) const {
+    return p.x > viewMin.x + room && p.x < viewMax.x - room && p.y > viewMin.y + room && p.y < hudBottom - room;
 }
 
 bool MapLayout::Visible(const Box& b) const {

@@ -51,7 +51,7 @@ struct MapLayout {
     float hudBottom = 0;
 
     static MapLayout Read(World& world, GameObject& map);
-    bool Tappable(Vec2 p) const;
+    bool Tappable(Vec2 p, float room = 0.05f) const;
     bool Visible(const Box& b) const;
     int LightIndex(const TrafficLight* light) const;
 };

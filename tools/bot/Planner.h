@@ -14,8 +14,9 @@ namespace ct::bot {
 
 // What goes wrong, by what it costs: a car left standing where it blocks others soon costs more
 // than the points of a rule.
-// Two cars closer than the room the bot keeps between cars are too close, not yet crashed.
-enum class Trouble { None = 0, Person = 3, Rule = 5, Blocking = 6, TooClose = 50, Crash = 100 };
+// Two cars closer than the room the bot keeps between cars are too close, not yet crashed. A car
+// left standing where no tap reaches it (out of view, under the HUD) stays there for good.
+enum class Trouble { None = 0, Person = 3, Rule = 5, Blocking = 6, TooClose = 50, Stranded = 80, Crash = 100 };
 
 struct Verdict {
     Trouble what = Trouble::None;

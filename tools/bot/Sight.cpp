@@ -32,7 +32,7 @@ bool SeeCar(CarController& c, const MapLayout& map, CarSeen& out) {
     out.body = ColliderBox(*box);
     // The body's axis is the car's heading, whichever way its box was drawn.
     if (Vec2::Dot(out.body.axis, car.up()) < 0) out.body.axis = -out.body.axis;
-    if (!map.Visible(out.body)) return false;
+    out.inView = map.Visible(out.body);
     out.touch = c.TouchableObjectCollider ? ColliderBox(*c.TouchableObjectCollider) : out.body;
     out.speed = c.Speed;
     out.cruise = c.optimalSpeed;
@@ -65,12 +65,14 @@ PersonSeen SeePerson(const Pedestrian& p, const MapLayout& map) {
 
 }  // namespace
 
-Sight Sight::Look(World& world, const MapLayout& map, const std::vector<Vec2>& trainsBefore, double dt) {
+Sight Sight::Look(World& world, const MapLayout& map, const std::vector<Vec2>& trainsBefore, double dt,
+                  const std::function<bool(const std::string&)>& known) {
     Sight s;
     s.time = world.time().time();
     for (CarController* c : world.FindObjectsOfType<CarController>()) {
         CarSeen seen;
-        if (!c->isUninteractable && SeeCar(*c, map, seen)) s.cars.push_back(std::move(seen));
+        if (!c->isUninteractable && SeeCar(*c, map, seen) && (seen.inView || known(seen.name)))
+            s.cars.push_back(std::move(seen));
     }
     for (const Ref<TrafficLight>& light : map.lights) s.lightColours.push_back(light ? light->color : 0);
     for (Pedestrian* p : world.FindObjectsOfType<Pedestrian>())

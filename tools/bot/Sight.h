@@ -2,6 +2,7 @@
 // One look at the moving parts of a level, as a player sees them: the cars in view (where they
 // are, how fast, where they are heading, which ones the player has stopped), the lights, the
 // people (where they walk, who waits at a red crossing) and the trains.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct CarSeen {
     float accel = 0;      // units per second per second
     float brake = 0;
     bool stopped = false; // the player's command
+    bool inView = false;  // some of it is in the part of the view the HUD leaves free
 };
 
 struct PersonSeen {
@@ -55,7 +57,10 @@ struct Sight {
     std::vector<TrainSeen> trains;
 
     // `trainsBefore`: last look's carriage centres per train, to see which way trains move.
-    static Sight Look(World& world, const MapLayout& map, const std::vector<Vec2>& trainsBefore, double dt);
+    // Cars come into sight when they enter the view; one the player has seen is kept in mind
+    // after it drives out of it (`known`), until it is gone.
+    static Sight Look(World& world, const MapLayout& map, const std::vector<Vec2>& trainsBefore, double dt,
+                      const std::function<bool(const std::string&)>& known);
     std::vector<Vec2> TrainPositions() const;
 };
 
