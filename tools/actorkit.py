@@ -10,7 +10,10 @@ from streets import DIRS, OPPOSITE, RIGHT, add, r3
 PED = "sprites/map/ped_"
 ZEBRA_W = 0.42        # a zebra's width along the road
 ZEBRA_GAP = 0.62      # room between the junction square and the stop line for a zebra there
-PAVE = 0.16           # a pavement's middle, beyond the road's edge
+# People walk the outer side of the pavement, beyond the road's edge: one who walks up to a corner
+# looks ahead 0.2 units (a node's square may bring it 0.06 nearer) and must not see a car that
+# waits at the stop line beside the corner.
+PAVE = 0.24
 # The person's picture: 40 pixels at 256 per unit, drawn 2.6 times as large (0.41 units, the
 # figure inside it about a car's width) so that a person reads at a glance on a phone.
 PERSON_SCALE = 2.6

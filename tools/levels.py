@@ -175,10 +175,13 @@ def l15(net):
 
 
 def l16(net):
+    # A zebra right beside the lit junction that the lights do not hold (people cross whenever
+    # they come; the cars turning in over it must wait for them), and one down the road.
     a = cross(net, y=0.4)
+    a.gaps["W"] = ak.ZEBRA_GAP
     net.build()
     rk.lights(net, a, {"E": 0, "W": 0, "N": 1, "S": 1}, green=[9, 9])
-    people(net, 3.5, zebras=[(a, "S", 2.3), (a, "E", 1.7)])
+    people(net, 3.5, zebras=[(a, "W", None), (a, "S", 2.3)])
 
 
 def l17(net):
@@ -194,17 +197,20 @@ def l17(net):
 
 
 def l18(net):
-    a = net.junction("A", 0, -3.1)
-    b = net.junction("B", 0, -0.3, turns="SRL")
-    c = net.junction("C", 0, 2.3, turns="SRL")
+    # Three junctions down one road: lights at the bottom, a side street that gives way to the
+    # main road in the middle (its priority cars come into sight far enough up), and a stop sign
+    # on the side street at the top.
+    a = net.junction("A", 0, -3.2)
+    b = net.junction("B", 0, -0.5, turns="SRL")
+    c = net.junction("C", 0, 2.1, turns="SRL")
     net.street([(0, -EDGE_Y), a, b, c, (0, EDGE_Y)])
-    net.street([(-EDGE_X, -3.1), a, (EDGE_X, -3.1)])
-    net.street([(-EDGE_X, -0.3), b])
-    net.street([(EDGE_X, 2.3), c])
+    net.street([(-EDGE_X, -3.2), a, (EDGE_X, -3.2)])
+    net.street([(-EDGE_X, -0.5), b])
+    net.street([(EDGE_X, 2.1), c])
     net.build()
     rk.lights(net, a, {"E": 0, "W": 0, "N": 1, "S": 1}, green=[8, 9])
-    rk.stops(net, b, "W")
-    rk.priority(net, c, "NS")
+    rk.priority(net, b, "NS")
+    rk.stops(net, c, "E")
 
 
 def l19(net):
@@ -239,48 +245,55 @@ def l21(net):
     ak.railway(net, -2.4, "RIGHT-LEFT", speed=0.8)
 
 
-def l22(net):
-    a = net.junction("A", 0, -2.0, turns="SRL")
-    b = net.junction("B", 0, 1.6, turns="SRL")
+def l23(net):
+    # A two-lane main road with people crossing it: a side street that gives way to it below, a
+    # lit one above. The lower junction sits far enough down that the main road's cars come into
+    # sight before a side-street car must decide.
+    a = net.junction("A", 0, -2.4, turns="SRL")
+    b = net.junction("B", 0, 0.9, turns="SRL")
     net.street([(0, -EDGE_Y), a, b, (0, EDGE_Y)], fwd=2, back=2)
-    net.street([(-EDGE_X, -2.0), a])
-    net.street([(EDGE_X, 1.6), b])
+    net.street([(-EDGE_X, -2.4), a])
+    net.street([(EDGE_X, 0.9), b])
     net.build()
     rk.priority(net, a, "NS")
-    rk.priority(net, b, "NS")
-    people(net, 4, zebras=[(a, "N", 1.4)])
+    rk.lights(net, b, {"N": 0, "S": 0, "E": 1}, green=[10, 6])
+    people(net, 3.5, zebras=[(a, "N", 1.4), (a, "S", 1.6)])
 
 
-def l23(net):
-    a = net.junction("A", 0, -2.6, turns="SRL")
-    b = net.junction("B", 0, 0.1, turns="SRL")
-    c = net.junction("C", 0, 2.5, turns="SRL")
+def l22(net):
+    # Lights with their zebras at the bottom, a one-way street that gives way in the middle, a
+    # stop sign at the top.
+    a = net.junction("A", 0, -2.9, turns="SRL")
+    b = net.junction("B", 0, -0.2, turns="SRL")
+    c = net.junction("C", 0, 2.2, turns="SRL")
     for d in "ENWS":
         a.gaps[d] = ak.ZEBRA_GAP
     net.street([(0, -EDGE_Y), a, b, c, (0, EDGE_Y)])
-    net.street([(-EDGE_X, -2.6), a, (EDGE_X, -2.6)])
-    net.street([(EDGE_X, 0.1), b, (-EDGE_X, 0.1)], fwd=1, back=0)
-    net.street([(-EDGE_X, 2.5), c])
+    net.street([(-EDGE_X, -2.9), a, (EDGE_X, -2.9)])
+    net.street([(EDGE_X, -0.2), b, (-EDGE_X, -0.2)], fwd=1, back=0)
+    net.street([(-EDGE_X, 2.2), c])
     net.build()
     rk.lights(net, a, {"E": 0, "W": 0, "N": 1, "S": 1}, green=[9, 9], synced=True)
-    rk.stops(net, b, "E")
-    rk.priority(net, c, "NS")
+    rk.priority(net, b, "NS")
+    rk.stops(net, c, "W")
     people(net, 4, lit=a, lit_arms="NS")
 
 
 def l24(net):
-    a = net.junction("A", -0.9, -2.2, turns="SRL")
-    b = net.junction("B", -0.9, 1.3, turns="SRL")
-    for d in "ENWS":
+    # Two lit junctions up a street (the upper one with zebras held by its lights), and a railway
+    # beside them across both cross streets.
+    a = net.junction("A", -0.7, -2.4, turns="SRL")
+    b = net.junction("B", -0.7, 1.2, turns="SRL")
+    for d in "NS":
         b.gaps[d] = ak.ZEBRA_GAP
-    net.street([(-0.9, -EDGE_Y), a, b, (-0.9, EDGE_Y)])
-    net.street([(-EDGE_X, -2.2), a, (EDGE_X, -2.2)])
-    net.street([(-EDGE_X, 1.3), b, (EDGE_X, 1.3)])
+    net.street([(-0.7, -EDGE_Y), a, b, (-0.7, EDGE_Y)])
+    net.street([(-EDGE_X, -2.4), a, (EDGE_X, -2.4)])
+    net.street([(-EDGE_X, 1.2), b, (EDGE_X, 1.2)])
     net.build()
     rk.lights(net, a, {"E": 0, "W": 0, "N": 1, "S": 1}, green=[8, 8])
     rk.lights(net, b, {"E": 0, "W": 0, "N": 1, "S": 1}, green=[9, 9], synced=True)
-    ak.railway(net, 1.3, "TOP-DOWN", speed=0.8)
-    people(net, 4, lit=b, lit_arms="EW")
+    ak.railway(net, 1.5, "TOP-DOWN", speed=0.8)
+    people(net, 4, lit=b, lit_arms="NS")
 
 
 L, S, T, P, Z, W, R, TR = ("traffic_light", "stop", "priority", "pedestrian", "speed", "left_turn", "railway",
@@ -288,29 +301,29 @@ L, S, T, P, Z, W, R, TR = ("traffic_light", "stop", "priority", "pedestrian", "s
 
 LEVELS = [
     Level("First crossroads", [], l01, 25, 30, 0, (3.0, 5.5), theme="suburb"),
-    Level("Traffic lights", [L], l02, 20, 45, 1, (3.2, 6.0), theme="downtown"),
-    Level("Stop signs", [S], l03, 22, 45, 3, (3.0, 5.8), theme="village"),
-    Level("Priority road", [T], l04, 25, 45, 5, (2.8, 5.4), theme="old_town"),
+    Level("Traffic lights", [L], l02, 22, 40, 1, (3.0, 5.6), theme="downtown"),
+    Level("Stop signs", [S], l03, 24, 40, 3, (2.9, 5.4), theme="village"),
+    Level("Priority road", [T], l04, 28, 40, 5, (2.6, 5.0), theme="old_town"),
     Level("Speed zones", [L, Z], l05, 28, 40, 8, (2.8, 5.2), theme="industrial"),
-    Level("Zebra crossings", [P], l06, 25, 45, 10, (3.5, 6.0), theme="campus"),
-    Level("Lit crossings", [L, P], l07, 25, 50, 13, (3.4, 6.0), theme="market_town"),
-    Level("Railway", [TR, R], l08, 25, 45, 15, (3.5, 6.5), theme="farmland"),
-    Level("T-junction", [S], l09, 20, 45, 17, (3.6, 6.4), theme="lakeside"),
-    Level("Left turns", [L, W], l10, 22, 45, 19, (3.6, 6.4), theme="city"),
-    Level("Bend in the road", [T, W], l11, 22, 45, 21, (3.4, 6.2), theme="parkland"),
-    Level("Two junctions", [L, S], l12, 25, 45, 24, (3.0, 5.6), theme="suburb"),
-    Level("One-way streets", ["one_way"], l13, 22, 45, 27, (3.0, 5.6), theme="old_town"),
-    Level("Level crossing", [L, TR, R], l14, 25, 45, 30, (3.2, 5.8), theme="industrial"),
-    Level("Avenue", [L, "two_lanes"], l15, 28, 45, 33, (2.6, 5.0), theme="city"),
-    Level("School crossing", [L, P], l16, 28, 45, 36, (3.0, 5.6), theme="campus"),
-    Level("Back streets", [S, P, "one_way"], l17, 28, 45, 39, (3.0, 5.6), theme="village"),
-    Level("Three junctions", [L, S, T], l18, 30, 45, 42, (2.8, 5.2), theme="market_town"),
-    Level("Busy crossroads", [L, "two_lanes"], l19, 32, 45, 45, (2.0, 4.0), theme="sports"),
-    Level("Rush hour", [L, P, "two_lanes"], l20, 32, 45, 48, (2.2, 4.4), theme="downtown"),
-    Level("Country road", [S, Z, TR, R], l21, 30, 45, 51, (2.8, 5.2), theme="farmland"),
-    Level("Main road", [T, P, "two_lanes"], l22, 32, 45, 54, (2.4, 4.6), theme="seaside"),
-    Level("Old town", [L, S, T, P], l23, 34, 45, 57, (2.6, 5.0), theme="old_town"),
-    Level("Big city", [L, P, TR, R], l24, 36, 45, 60, (2.4, 4.6), theme="city"),
+    Level("Zebra crossings", [P], l06, 30, 40, 10, (2.8, 5.2), theme="campus"),
+    Level("Lit crossings", [L, P], l07, 28, 40, 13, (3.0, 5.6), theme="market_town"),
+    Level("Railway", [TR, R], l08, 28, 40, 15, (3.2, 6.0), theme="farmland"),
+    Level("T-junction", [S], l09, 24, 40, 17, (3.2, 6.0), theme="lakeside"),
+    Level("Left turns", [L, W], l10, 26, 40, 19, (3.2, 6.0), theme="city"),
+    Level("Bend in the road", [T, W], l11, 34, 40, 21, (2.4, 4.4), theme="parkland"),
+    Level("Two junctions", [L, S], l12, 32, 40, 24, (2.4, 4.4), shrink=2.5, theme="suburb"),
+    Level("One-way streets", ["one_way"], l13, 30, 40, 27, (2.6, 4.8), theme="old_town"),
+    Level("Level crossing", [L, TR, R], l14, 32, 40, 30, (2.6, 4.8), shrink=2.5, theme="industrial"),
+    Level("Avenue", [L, "two_lanes"], l15, 34, 40, 33, (2.0, 3.8), shrink=3, theme="city"),
+    Level("School crossing", [L, P], l16, 34, 40, 36, (2.2, 4.2), shrink=3, theme="campus"),
+    Level("Back streets", [S, P, "one_way"], l17, 40, 35, 39, (1.8, 3.4), shrink=3.5, theme="village"),
+    Level("Three junctions", [L, S, T], l18, 40, 35, 42, (1.9, 3.6), shrink=3.5, theme="market_town"),
+    Level("Busy crossroads", [L, "two_lanes"], l19, 44, 35, 45, (1.4, 2.8), shrink=4, theme="sports"),
+    Level("Rush hour", [L, P, "two_lanes"], l20, 44, 30, 48, (1.5, 3.0), shrink=4, theme="downtown"),
+    Level("Country road", [S, Z, TR, R], l21, 44, 30, 51, (1.6, 3.2), shrink=4, theme="farmland"),
+    Level("Old town", [L, S, T, P], l22, 50, 30, 54, (1.6, 3.2), shrink=4, theme="old_town"),
+    Level("Main road", [L, T, P, "two_lanes"], l23, 50, 30, 57, (2.1, 4.2), shrink=4, theme="seaside"),
+    Level("Big city", [L, P, TR, R], l24, 46, 30, 60, (2.0, 4.0), shrink=4, theme="city"),
 ]
 
 # The codes of the level cards, by level number (the menu's cards read this).

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "app/GameComponents.h"
@@ -47,7 +48,8 @@ Json RunResult::ToJson() const {
                 {"stars", stars},       {"carsPassed", carsPassed}, {"carsNeeded", carsNeeded},
                 {"carsSpawned", carsSpawned}, {"penalty", penalty}, {"penalties", p},
                 {"crashes", crashes},   {"timeToThreeStars", timeToThreeStars},
-                {"gameTime", gameTime}, {"end", end},           {"taps", taps}};
+                {"gameTime", gameTime}, {"end", end},           {"taps", taps},
+                {"longestCarTime", longestCarTime}};
 }
 
 RunResult RunResult::FromJson(const Json& j) {
@@ -67,6 +69,7 @@ RunResult RunResult::FromJson(const Json& j) {
     r.gameTime = j.value("gameTime", 0.0);
     r.end = j.value("end", "");
     r.taps = j.value("taps", 0);
+    r.longestCarTime = j.value("longestCarTime", 0.0);
     return r;
 }
 
@@ -117,13 +120,24 @@ RunResult PlayLevel(const RunOptions& o) {
 
     size_t seen = 0;
     World& world = engine.world();
+    std::map<std::string, double> spawnedAt;  // cars on the map, and since when
     while (r.end.empty()) {
         engine.Frame();
         r.gameTime = world.time().time();
         for (const Json& e : EventLog::CapturedFrom(seen)) {
             ++seen;
             const std::string type = e.value("type", "");
-            if (type == "car_spawned") ++r.carsSpawned;
+            if (type == "car_spawned") {
+                ++r.carsSpawned;
+                spawnedAt[e.value("car", "")] = e.value("t", 0.0);
+            }
+            if (type == "car_removed") {
+                auto it = spawnedAt.find(e.value("car", ""));
+                if (it != spawnedAt.end()) {
+                    r.longestCarTime = std::max(r.longestCarTime, e.value("t", 0.0) - it->second);
+                    spawnedAt.erase(it);
+                }
+            }
             if (type == "car_passed") r.carsPassed = e.value("carsPass", r.carsPassed);
             if (type == "penalty" && e.value("counted", false)) {
                 const int points = e.value("points", 0);
@@ -144,6 +158,7 @@ RunResult PlayLevel(const RunOptions& o) {
         if (r.end.empty() && r.gameTime >= o.longest) r.end = "time";
     }
     if (bot) r.taps = bot->taps();
+    for (const auto& [car, since] : spawnedAt) r.longestCarTime = std::max(r.longestCarTime, r.gameTime - since);
     EventLog::Close();
     Log::CloseFile();
     std::error_code ignored;

@@ -34,6 +34,7 @@ struct RunResult {
     double gameTime = 0;
     std::string end;                        // "three stars", "crash", "penalties", "time"
     int taps = 0;
+    double longestCarTime = 0;              // the most seconds any car spent on the map
 
     Json ToJson() const;
     static RunResult FromJson(const Json& j);
