@@ -88,9 +88,10 @@ def level_card(n, x):
         node("level_ribbon", [rect((0, 282), (380, 86)), image(UI + "ribbon.svg")], [
             node("level_title", [rect((0, 8), (300, 60)), text(tr("level.title", n), 44, bold=True)])]),
         *stars,
-        node("message", [rect((0, 10), (400, 110)), text("", 30, INK, bold=True, wrap=True)]),
+        # A lock message runs to three lines; it keeps above the lock.
+        node("message", [rect((0, 35), (420, 110)), text("", 28, INK, bold=True, wrap=True)]),
         node("contents", [rect((0, -78), (420, 110))]),
-        node("locked", [rect((0, -92), (116, 116))], [
+        node("locked", [rect((0, -104), (100, 100))], [
             node("lock", [stretch(), image(UI + "icon_lock.svg", (0.25, 0.3, 0.38, 1), aspect=True)])],
              active=False),
         node("record", [rect((20, -206), (260, 60)), text(tr("card.record", 0), 36, INK, bold=True)], [
@@ -108,16 +109,20 @@ def content_icon():
 
 
 def wallet():
+    # Room for six digits and their separator on one line: a player's coins run into the
+    # hundred thousands.
     def pill(name, y, sprite, calls):
-        return node(name + "_pill", [rect((-24, y), (210, 52), (1, 1), pivot=(1, 0.5)), image(UI + "white.svg", (0, 0, 0, 0.35))], [
-            node("icon", [rect((-92, 0), (48, 48)), image(sprite, aspect=True)]),
-            node(name, [rect((-22, 0), (100, 48)), text(number(0), 32, bold=True, align="MiddleRight")]),
+        return node(name + "_pill", [rect((-24, y), (270, 52), (1, 1), pivot=(1, 0.5)), image(UI + "white.svg", (0, 0, 0, 0.35))], [
+            node("icon", [rect((-109, 0), (48, 48)), image(sprite, aspect=True)]),
+            node(name, [rect((0, 0), (160, 48)), text(number(0), 32, bold=True, align="MiddleRight", wrap=False)]),
             node("add", [rect((-4, 0), (46, 46), (1, 0.5), pivot=(1, 0.5)), image(UI + "round_button.svg", raycast=True),
                          {"type": "Button", "onClick": calls}],
                  [node("label", [rect((0, 3), (40, 44)), text("+", 36, bold=True)])]),
         ])
     to_exchange = [tap_sound(), call(NAVIGATOR, "MenuNavigator", "GoToShopMenu")]
-    return node("wallet", [rect((0, 0), (0, 0), (0, 0), (1, 1))], [
+    base = "levels_panel/top_bar/wallet/"
+    shown = {"type": "MoneyAreaText", "coinsText": base + "coins_pill/coins", "diamondsText": base + "diamonds_pill/diamonds"}
+    return node("wallet", [rect((0, 0), (0, 0), (0, 0), (1, 1)), shown], [
         pill("coins", -44, UI + "coin.svg", to_exchange), pill("diamonds", -104, UI + "diamond.svg", to_exchange)])
 
 
@@ -160,7 +165,8 @@ def levels_panel(levels):
     play_calls = [tap_sound("tap2"), call("levels_panel", "LevelSelecter", "PlayGame")]
     return node("levels_panel", [stretch(), selecter], [
         # Lets the town show through at the top and darkens it a little behind the carousel.
-        node("shade", [rect((0, -60), (0, 900), (0, 0.5), (1, 0.5)), image(UI + "white.svg", (0.05, 0.1, 0.18, 0.28))]),
+        # The band fades out above and below, clear of the logo and the shop buttons.
+        node("shade", [rect((0, -70), (0, 760), (0, 0.5), (1, 0.5)), image(UI + "shade_band.svg", (0.05, 0.1, 0.18, 0.36))]),
         top_bar(),
         node("logo", [rect((0, -144), (300, 180), (0.5, 1), pivot=(0.5, 1)), image(UI + "logo.svg", aspect=True)]),
         node("panel", [rect((0, -40), (500, 700))], [
@@ -268,17 +274,17 @@ def rate_popups():
     rate_1 = popup("rate_1", (560, 560), tr("rate.title"), [
         node("picture", [rect((0, 90), (260, 90)), image(UI + "stars_3.svg", aspect=True)]),
         centred_text("question", -10, tr("rate.question"), 30, h=90),
-        button("yes", (-125, -170), (230, 90), UI + "button_green.svg", [tap_sound(), call("popups", "RateGame", "ShowRate2")],
+        button("yes", (-126, -170), (236, 90), UI + "button_green.svg", [tap_sound(), call("popups", "RateGame", "ShowRate2")],
                label=tr("rate.yes"), label_size=36),
-        button("no", (125, -170), (230, 90), UI + "button_grey.svg", [tap_sound(), call("popups", "RateGame", "CloseRate1")],
-               label=tr("rate.no"), label_size=30),
+        button("no", (126, -170), (236, 90), UI + "button_grey.svg", [tap_sound(), call("popups", "RateGame", "CloseRate1")],
+               label=tr("rate.no"), label_size=28),
     ], close_calls=[tap_sound(), call("popups", "RateGame", "CloseRate1")])
     rate_2 = popup("rate_2", (560, 560), tr("rate.us"), [
         node("picture", [rect((0, 90), (260, 90)), image(UI + "stars_3.svg", aspect=True)]),
         centred_text("ask", -10, tr("rate.ask"), 30, h=90),
-        button("rate", (-125, -170), (230, 90), UI + "button_green.svg", [tap_sound(), call("popups", "RateGame", "Rate")],
+        button("rate", (-126, -170), (236, 90), UI + "button_green.svg", [tap_sound(), call("popups", "RateGame", "Rate")],
                label=tr("rate.rate"), label_size=36),
-        button("later", (125, -170), (230, 90), UI + "button_grey.svg", [tap_sound(), call("popups", "RateGame", "CloseRate2")],
+        button("later", (126, -170), (236, 90), UI + "button_grey.svg", [tap_sound(), call("popups", "RateGame", "CloseRate2")],
                label=tr("rate.later"), label_size=32),
     ], close_calls=[tap_sound(), call("popups", "RateGame", "CloseRate2")])
     final = popup("finished_message", (560, 600), tr("final.title"), [
@@ -313,6 +319,27 @@ def info_tip():
     return tips, backdrop
 
 
+def back_key():
+    """Escape (and a phone's back key) goes back one step: the topmost screen that shows takes it,
+    pressing its own way back. The pop-ups draw over the panels, so they come first."""
+    steps = [("popups/InfoTip", "popups/InfoTip/close"),
+             ("popups/finished_message", "popups/finished_message/window/ok"),
+             ("popups/rate_2", "popups/rate_2/window/close"),
+             ("popups/rate_1", "popups/rate_1/window/close"),
+             ("popups/credits", "popups/credits/window/close"),
+             ("popups/settings", "popups/settings/window/close"),
+             # The daily rewards hang their confirmation from the canvas when they wake.
+             ("daily_rewards/confirmation_box", "daily_rewards/confirmation_box/ok"),
+             ("insufficient_funds", "insufficient_funds/close"),
+             ("more_money/confirm_popup", "more_money/confirm_popup/no"),
+             ("cars_panel/color_variations", "cars_panel/color_variations/close"),
+             ("upgrade_panel", "upgrade_panel/header/back"),
+             ("cars_panel", "cars_panel/header/back"),
+             ("more_money", "more_money/header/back"),
+             ("daily_rewards", "daily_rewards/back")]
+    return {"type": "BackKey", "steps": [{"when": w, "press": p} for w, p in steps]}
+
+
 def canvas(levels):
     tips, tip_panel = info_tip()
     popups = node("popups", [stretch(), {"type": "RateGame", "rate_1": "popups/rate_1", "rate_2": "popups/rate_2",
@@ -322,7 +349,7 @@ def canvas(levels):
         "comment": "The menu scene's UI: the main panel with the level carousel, the shop panels and the pop-ups. "
                    "Generated by tools/make_menu_ui.py.",
         "name": "Canvas",
-        "components": [{"type": "Canvas"}, {"type": "CallAudioManager"}],
+        "components": [{"type": "Canvas"}, {"type": "CallAudioManager"}, back_key()],
         "children": [
             levels_panel(levels),
             {"template": "prefabs/menu/upgrade_panel"},

@@ -35,11 +35,26 @@ def button(name, pos, size, sprite, label, calls, anchor=(0.5, 0.5), label_size=
                 children)
 
 
-def header(title, back_calls, back_name="back"):
+def tap_sound():
+    # The menu's canvas plays the authored controls' sounds.
+    return call("/Canvas", "CallAudioManager", "PlayAudio", "tap1")
+
+
+def back_to_main(method):
+    """The calls of a panel's back button: the tap and the way back to the main panel."""
+    return [tap_sound(), call(NAVIGATOR, "MenuNavigator", method)]
+
+
+def back_button(calls, pos=(80, -70), size=96):
+    b = button("back", pos, (size, size), UI + "round_button_red.svg", None, calls, anchor=(0, 1))
+    b["children"] = [node("icon", [rect((0, 0), (size * 0.62, size * 0.62)), image(UI + "icon_prev.svg", aspect=True)])]
+    return b
+
+
+def header(title, back_calls):
     """Blue bar across the top: back button, title and the wallet."""
     return node("header", [rect((0, 0), (0, 150), (0, 1), (1, 1), pivot=(0.5, 1)), image(UI + "top_bar.svg")], [
-        button(back_name, (80, -70), (96, 96), UI + "round_button_red.svg", None, back_calls, anchor=(0, 1),
-               icon=None) | {"children": [node("icon", [rect((0, 0), (60, 60)), image(UI + "icon_prev.svg", aspect=True)])]},
+        back_button(back_calls),
         node("title", [rect((-45, -72), (330, 60), (0.5, 1)), text(title, 38, bold=True)]),
         wallet(),
     ])
@@ -85,7 +100,8 @@ def write(file, data, comment):
 # ---------------------------------------------------------------- upgrade shop
 
 
-# What each upgrade does is the catalogue entry "upgrade.<id>" (assets/lang/crosstown.pot).
+# What each upgrade does is the catalogue entry "upgrade.<id>", its name "upgrade_title.<id>"
+# (assets/lang/crosstown.pot); the name tells a player which upgrade opens a locked one.
 FAMILIES = [
     # id stem, icon, prices [(price, diamonds?)] of the three grades
     ("penalty", "whistle", [(150, False), (450, False), (30, True)]),
@@ -107,11 +123,13 @@ def catalogue():
     for stem, icon, prices in FAMILIES:
         for g in range(3):
             price, diamonds = prices[g]
-            items.append({"id": f"{stem}_{g + 1}", "info": f"upgrade.{stem}_{g + 1}", "icon": f"{UI}upgrades/{icon}.svg",
+            items.append({"id": f"{stem}_{g + 1}", "title": f"upgrade_title.{stem}_{g + 1}",
+                          "info": f"upgrade.{stem}_{g + 1}", "icon": f"{UI}upgrades/{icon}.svg",
                           "price": price, "currency": diamonds, "stars": g + 1,
                           "needed_items": [f"{stem}_{g}"] if g else []})
     for uid, icon, (price, diamonds), needed, stars in SINGLES:
-        items.append({"id": uid, "info": f"upgrade.{uid}", "icon": f"{UI}upgrades/{icon}.svg", "price": price,
+        items.append({"id": uid, "title": f"upgrade_title.{uid}", "info": f"upgrade.{uid}",
+                      "icon": f"{UI}upgrades/{icon}.svg", "price": price,
                       "currency": diamonds, "stars": stars, "needed_items": needed})
     for i, item in enumerate(items):
         item["order_in_list"] = i
@@ -144,7 +162,8 @@ def upgrade_entry(i):
     locked = node("locked", [stretch()], [
         node("shade", [stretch(8), image(UI + "white.svg", (0.55, 0.6, 0.68, 0.55))]),
         node("lock", [rect((-220, 0), (110, 110)), image(UI + "icon_lock.svg", (0.3, 0.35, 0.45, 1), aspect=True)]),
-        node("label", [rect((80, 0), (400, 120)), text(tr("shop.locked"), 28, (0.2, 0.25, 0.35, 1), bold=True, align="MiddleLeft")]),
+        # The shop names the upgrade to buy first.
+        node("label", [rect((80, 0), (400, 120)), text(tr("shop.locked", "Penalty room\u00a0II"), 28, (0.2, 0.25, 0.35, 1), bold=True, align="MiddleLeft")]),
     ], active=False)
     return node(f"entry{i}", [rect((0, 0), (640, h), (0.5, 1), pivot=(0.5, 1)), image(UI + "panel.svg")], [
         node("icon_bg", [rect((100, 0), (150, 150), (0, 0.5)), image(UI + "circle.svg", (0.2, 0.3, 0.45, 1))]),
@@ -159,7 +178,7 @@ def upgrade_panel():
     return panel_root("upgrade_panel", [shop], [
         background(),
         scroll_view([upgrade_entry(i) for i in range(len(items))], 660),
-        header(tr("shop.title"), []),
+        header(tr("shop.title"), back_to_main("UpgradesMenuToMainMenu")),
     ], False)
 
 # ---------------------------------------------------------------- car market
@@ -192,7 +211,8 @@ def color_window():
         node("frame", [rect((0, 0), (620, 560)), image(UI + "panel.svg")]),
         node("title", [rect((0, 220), (560, 60)), text(tr("cars.colours_title"), 36, (0.15, 0.2, 0.3, 1), bold=True)]),
     ] + slots + [
-        node("value", [rect((0, -130), (560, 50)), text(tr("cars.colours_value", 1), 30, (0.2, 0.45, 0.2, 1), bold=True)]),
+        # The market says what the car brings each time it crosses the map.
+        node("value", [rect((0, -130), (580, 50)), text(tr("cars.colours_value", 1), 26, (0.2, 0.45, 0.2, 1), bold=True)]),
         button("close", (0, -210), (260, 86), UI + "button_blue.svg", tr("cars.nice"),
                [call(".", "CarsMarket", "CloseCarColorVariations")]),
     ], active=False)
@@ -204,7 +224,7 @@ def cars_panel():
     return panel_root("cars_panel", [market], [
         background(),
         scroll_view([car_entry(i) for i in range(CAR_ENTRIES)], 520),
-        header(tr("cars.title"), []),
+        header(tr("cars.title"), back_to_main("CarMarketMenuToMainMenu")),
         color_window(),
     ], False)
 
@@ -241,7 +261,7 @@ def more_money():
         background(),
         node("subtitle", [rect((0, 438), (620, 60)), text(tr("exchange.subtitle"), 32, (0.85, 0.9, 1, 1))]),
         offer_card(0, *OFFERS[0]), offer_card(1, *OFFERS[1]), offer_card(2, *OFFERS[2]),
-        header(tr("exchange.title"), []),
+        header(tr("exchange.title"), back_to_main("MoneyMenuToMainMenu")),
         popup,
     ], True)
 
@@ -253,8 +273,10 @@ REWARDS = [(5, 30), (5, 40), (10, 40), (10, 100), (15, 110), (15, 120)]
 
 def day_tile(d, diamonds, coins):
     col, row = d % 3, d // 3
-    pos = (-210 + col * 210, 170 - row * 250)
+    pos = (-210 + col * 210, 90 - row * 250)
     return node(f"day{d + 1}", [rect(pos, (180, 225)), image(UI + "day_tile.svg")], [
+        # The day on offer shows gold, under its texts.
+        node("today", [stretch(), image(UI + "day_tile_today.svg")], active=False),
         node("label", [rect((0, 82), (160, 40)), text(tr("daily.day", d + 1), 28, (0.15, 0.2, 0.3, 1), bold=True)]),
         node("diamond", [rect((-36, 22), (46, 46)), image(DIAMOND, aspect=True)]),
         node("diamonds", [rect((30, 22), (80, 46)), text(number(diamonds), 30, (0.1, 0.5, 0.7, 1), bold=True, align="MiddleLeft")]),
@@ -284,12 +306,15 @@ def daily_rewards():
             node("ribbon", [rect((0, 470), (520, 117)), image(UI + "ribbon.svg")], [
                 node("title", [rect((0, 6), (440, 60)), text(tr("daily.title"), 40, bold=True)])]),
             node("gift", [rect((0, 350), (120, 120)), image(UI + "icon_gift.svg", aspect=True)]),
-            node("day_text", [rect((0, 330 - 70), (400, 60)), text(tr("daily.day", 1), 44, (1, 0.85, 0.3, 1), bold=True)]),
+            # Between the gift and the tiles, clear of both.
+            node("day_text", [rect((0, 250), (400, 60)), text(tr("daily.day", 1), 44, (1, 0.85, 0.3, 1), bold=True)]),
         ] + [day_tile(d, *REWARDS[d]) for d in range(6)] + [
-            node("hint", [rect((0, -320), (600, 80)), text(tr("daily.hint"), 24, (0.8, 0.85, 0.95, 1))]),
-            button("claim", (0, -440), (340, 110), UI + "button_green.svg", tr("daily.claim"),
+            node("hint", [rect((0, -350), (600, 80)), text(tr("daily.hint"), 24, (0.8, 0.85, 0.95, 1))]),
+            button("claim", (0, -470), (340, 110), UI + "button_green.svg", tr("daily.claim"),
                    [call(".", "DailyRewards", "GetDiamonds")], label_size=44),
         ]),
+        # Not today: the same day is offered again at the next visit while its window lasts.
+        back_button(back_to_main("RewardsMenuToMainMenu"), (70, -64), 90),
         confirm,
     ], True)
 

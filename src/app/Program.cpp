@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "app/AndroidVibration.h"
@@ -62,7 +63,43 @@ std::optional<std::string> StartScene(Engine& engine, const Options& options) {
 
 namespace {
 
+// What --record writes first: how to play the recording again.
+std::string RecordingHeader(const Options& options, uint64_t seed, const std::string& startCopy) {
+    std::string start = options.startScene;
+    if (start == "main") start += ":" + std::to_string(options.startLevel);
+    const std::string ads = options.ads == AdMode::Off ? "off" : "simulated";
+    return "Crosstown recording (--record): the player's presses, frame by frame, with each frame's length.\n"
+           "The data directory as it was at the start is in " + startCopy + ". To replay the run:\n"
+           "  cp -r " + startCopy + " /tmp/replay\n"
+           "  crosstown --headless --data-dir /tmp/replay --seed " + std::to_string(seed) + " --start " + start +
+           " --ads " + ads + " --script " + options.recordFile + "\n";
+}
+
+// The save and the preferences decide how a run goes: a recording keeps a copy of them as they
+// were when it began.
+bool CopyStartingData(const DataDirectory& data, const std::string& into) {
+    std::error_code error;
+    std::filesystem::remove_all(into, error);
+    std::filesystem::create_directories(into, error);
+    if (error) return false;
+    for (const char* name : {"gamedata.gd", "prefs.json"}) {
+        const std::filesystem::path from = data.Path(name);
+        if (std::filesystem::exists(from, error))
+            std::filesystem::copy_file(from, std::filesystem::path(into) / name, error);
+        if (error) return false;
+    }
+    return true;
+}
+
 int Run(const Options& options) {
+    // Before anything else speaks: the save record alone on stdout, for a person or a tool.
+    if (!options.dumpSaveFile.empty()) {
+        std::string problem = DumpSaveFile(options.dumpSaveFile, std::cout);
+        std::cout.flush();
+        if (problem.empty()) return 0;
+        std::fprintf(stderr, "crosstown: --dump-save: %s\n", problem.c_str());
+        return 1;
+    }
     DataDirectory& data = DataDirectory::Instance();
     if (!data.Open(options.dataDir)) {
         std::fprintf(stderr, "crosstown: cannot use the data directory '%s'\n", DataDirectory::Choose(options.dataDir).c_str());
@@ -70,7 +107,8 @@ int Run(const Options& options) {
     }
     std::string logPath = options.logFile.empty() ? data.Path("log.txt") : options.logFile;
     if (!Log::OpenFile(logPath)) std::fprintf(stderr, "crosstown: cannot write the log file '%s'\n", logPath.c_str());
-    Random::Seed(options.seed ? *options.seed : Random::SeedFromClock());
+    const uint64_t seed = options.seed ? *options.seed : Random::SeedFromClock();
+    Random::Seed(seed);
     Preferences::Instance().SetDirectory(data.Root());
     Preferences::Instance().Load();
     AdService::Instance().SetMode(options.ads);
@@ -92,34 +130,39 @@ int Run(const Options& options) {
             std::fprintf(stderr, "crosstown: --script: cannot read '%s'\n", options.scriptFile.c_str());
             return 2;
         }
-        std::vector<ScriptAction> actions;
-        if (auto error = InputScript::Parse(*text, options.scriptFile, actions)) {
+        ParsedScript parsed;
+        if (auto error = InputScript::Parse(*text, options.scriptFile, parsed)) {
             std::fprintf(stderr, "crosstown: --script: %s\n", error->c_str());
             return 2;
         }
-        script = std::make_unique<InputScript>(std::move(actions));
+        script = std::make_unique<InputScript>(std::move(parsed));
     }
 
     RegisterAllComponents();
     AndroidVibration::Initialise();
-    if (!options.dumpSaveFile.empty()) {
-        std::string problem = DumpSaveFile(options.dumpSaveFile, std::cout);
-        if (problem.empty()) return 0;
-        std::fprintf(stderr, "crosstown: --dump-save: %s\n", problem.c_str());
-        return 1;
+    const std::string startCopy = options.recordFile + ".data";
+    if (!options.recordFile.empty() && !CopyStartingData(data, startCopy)) {
+        std::fprintf(stderr, "crosstown: --record: cannot write '%s'\n", startCopy.c_str());
+        return 2;
     }
     EngineOptions engineOptions;
     engineOptions.headless = options.headless;
     int status = 0;
     {
         Engine engine(engineOptions);
+        // A recording is replayed as it was played: its ads close when the player closed them.
+        if (script && script->hasFrameTimes()) AdService::Instance().SetAutoClose(false);
         if (script) engine.SetScript(std::move(script));
-        for (const ScreenshotRequest& shot : options.screenshots) engine.AddScreenshot(shot.seconds, shot.file);
+        for (const ScreenshotRequest& shot : options.screenshots) engine.AddScreenshot(shot.when, shot.file);
         SceneManager::Of(engine.world()).AddSceneActivatedListener(
             [](const std::string& name) { EventLog::Emit("scene", {{"name", name}}); });
         try {
             GameLanguage::ApplySetting();
-            if (auto problem = StartScene(engine, options)) {
+            if (!options.recordFile.empty() &&
+                !engine.Record(options.recordFile, RecordingHeader(options, seed, startCopy))) {
+                std::fprintf(stderr, "crosstown: --record: cannot write '%s'\n", options.recordFile.c_str());
+                status = 2;
+            } else if (auto problem = StartScene(engine, options)) {
                 std::fprintf(stderr, "%s\n", problem->c_str());
                 status = 2;
             } else {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/GameManager.h"
+#include "level/InGameButtons.h"
 #include "level/IngameInterface.h"
 #include "level/WarningAnimation.h"
 #include "menu/LevelSelecter.h"
@@ -110,6 +111,8 @@ Routine GameManager::EndGameC() {
     IGI = Ref<IngameInterface>(canvas ? canvas->GetComponent<IngameInterface>() : nullptr);
     isEndingGame = true;
     LogLine("EndGame...");
+    // Nothing is left to pause: a pause menu over the reward panel would only be in the way.
+    if (auto* buttons = canvas ? canvas->GetComponent<InGameButtons>() : nullptr) buttons->LevelEnded();
     if (!IGI) {
         LogLine("GameManager.EndGameC(): no IngameInterface on Canvas; the level's result is not stored");
         co_return;

@@ -7,6 +7,7 @@
 #include "actors/Train.h"
 #include "app/AudioManager.h"
 #include "game/GameManager.h"
+#include "level/TutorialManager.h"
 #include "level/WarningAnimation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/EventLog.h"
@@ -193,6 +194,8 @@ void IngameInterface::ChangeStars(int stars) {
 Routine IngameInterface::MaxPenalty() {
     immuneToPenalty = true;
     EventLog::Emit("max_penalty");
+    // A lesson's hint must not stand over the revive offer or the reward panel.
+    TutorialManager::EndLessonIn(gameObject().world());
     for (CarController* car : FindObjectsOfType<CarController>()) {
         car->isForcedStopped = true;
         car->isAccident = true;

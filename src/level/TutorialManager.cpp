@@ -65,6 +65,26 @@ void TutorialManager::Awake() {
         StartRoutine(TutorialLevel3());
 }
 
+void TutorialManager::EndLesson() {
+    StopAllRoutines();
+    for (const Ref<WarningAnimation>& hint : hints_)
+        if (hint && hint->gameObject().activeSelf()) hint->Close();
+    Show(arrows_, false);
+    for (const Ref<CarController>& car : held_)
+        if (car) car->isHeldByLesson = false;
+    SetControllers(frozen_, true);
+    hints_.clear();
+    held_.clear();
+    frozen_.clear();
+    if (isOn) LogLine("Tutorial ended: the level failed");
+    isOn = false;
+}
+
+void TutorialManager::EndLessonIn(World& world) {
+    GameObject* camera = world.Find("Main Camera");
+    if (auto* lesson = camera ? camera->GetComponent<TutorialManager>() : nullptr) lesson->EndLesson();
+}
+
 WarningAnimation* TutorialManager::FindHint(const std::string& name) const {
     GameObject* warnings = gameObject().world().Find("Canvas/Warnings");
     GameObject* panel = warnings ? warnings->FindChild(name) : nullptr;
@@ -121,12 +141,18 @@ Routine TutorialManager::TutorialLevel1() {
     Ref<GameObject> arrow(arrowObject);
     Ref<WarningAnimation> accident1(hint1), accident2(hint2);
     const std::vector<Ref<CarController>> both{car1, car2};
+    arrows_ = arrow;
+    hints_ = {accident1, accident2};
+    held_ = both;
 
     Show(arrow, false);
     carObject1->SetActive(true);
     carObject2->SetActive(true);
     car1->isUnstoppable = true;
     car2->isUnstoppable = true;
+    // However long the player takes to read and tap, the lesson's cars are not late.
+    car1->isHeldByLesson = true;
+    car2->isHeldByLesson = true;
 
     // The first car drives up until the crash is plain to see.
     while (car1 && car1->gameObject().position().x < kFreezeX) co_await NextFrame{};
@@ -162,6 +188,9 @@ Routine TutorialManager::TutorialLevel1() {
 
     if (accident2) accident2->Close();
     Show(arrow, false);
+    for (const Ref<CarController>& car : both)
+        if (car) car->isHeldByLesson = false;
+    held_.clear();
     isOn = false;
 }
 
@@ -182,6 +211,8 @@ Routine TutorialManager::FreezeLesson(std::string lessonName, std::string arrows
     }
     Ref<GameObject> arrows(arrowsObject);
     Ref<WarningAnimation> hint(hintPanel);
+    arrows_ = arrows;
+    hints_ = {hint};
 
     // Only the cars already on the map stand still; the spawner holds back the rest.
     isOn = true;
@@ -189,6 +220,7 @@ Routine TutorialManager::FreezeLesson(std::string lessonName, std::string arrows
     for (GameObject* car : world.FindAllWithTag("Car"))
         if (auto* controller = car->GetComponent<CarController>()) frozen.emplace_back(controller);
     SetControllers(frozen, false);
+    frozen_ = frozen;
     Show(arrows, true);
     hint->Open();
 
@@ -198,6 +230,7 @@ Routine TutorialManager::FreezeLesson(std::string lessonName, std::string arrows
     if (hint) hint->Close();
     isOn = false;
     SetControllers(frozen, true);
+    frozen_.clear();
 }
 
 }  // namespace ct

@@ -220,6 +220,7 @@ void CarsMarket::ShowCarColorVariations(const CarItem& car) {
         for (const char* name : {slot.image, slot.shadow})
             if (auto* image = ChildComponent<Image>(window, name)) image->sprite = sprite;
     }
+    // What the car is worth to the player: the bonus each time one crosses the map.
     if (auto* value = ChildComponent<Text>(window, "value"))
         value->SetKey("cars.colours_value", {car.value});
     if (BackButton) BackButton->SetInteractable(false);

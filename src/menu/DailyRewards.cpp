@@ -120,6 +120,8 @@ void DailyRewards::Advance() {
     for (size_t i = 0; i < days.size(); ++i) {
         if (!days[i]) continue;
         if (GameObject* check = days[i]->FindChild("check")) check->SetActive(static_cast<int>(i) < day - 1);
+        // The player sees which day the claim pays.
+        if (GameObject* today = days[i]->FindChild("today")) today->SetActive(static_cast<int>(i) == day - 1);
     }
     DiamondReward = kRewards[day - 1].diamonds;
     CoinsReward = kRewards[day - 1].coins;

@@ -8,7 +8,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIControls.h"
@@ -117,12 +116,9 @@ void Settings::SaveSettings() {
     prefs.Save();
 
     AudioListener::SetVolume(static_cast<float>(soundOn));
-    // In a level the camera's song follows the switch at once; the menu's music is the
-    // music player's own business.
-    World& world = gameObject().world();
-    if (SceneManager::Of(world).activeSceneName() == "main")
-        if (GameObject* camera = world.Find("Main Camera"))
-            if (auto* source = camera->GetComponent<AudioSource>()) source->SetVolume(musicOn ? kLevelMusicVolume : 0.f);
+    // The camera's song follows the switch at once, in whichever scene the settings are open.
+    if (GameObject* camera = gameObject().world().Find("Main Camera"))
+        if (auto* source = camera->GetComponent<AudioSource>()) source->SetVolume(musicOn ? kMusicVolume : 0.f);
     AndroidVibration::vibrations_disabled = vibrationsOn == 0;
 
     if (auto* anim = GetComponent<WarningAnimation>()) anim->Close();

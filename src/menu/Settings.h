@@ -22,8 +22,8 @@ public:
     Ref<ToggleGroup> languages;   // a toggle's object name is the stored language
     Ref<Button> settings_button;  // the button that opens this panel
 
-    // The music source of the level scene's camera plays at this volume when music is on.
-    static constexpr float kLevelMusicVolume = 0.35f;
+    // The camera's music source (menu and level) plays at this volume when music is on.
+    static constexpr float kMusicVolume = 0.35f;
     // Below the vibration label, the language row sits this far lower than its label.
     static constexpr float kLanguageRowOffset = 81;
 

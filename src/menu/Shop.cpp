@@ -7,6 +7,7 @@
 #include "menu/MoneyShop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/lang/Localization.h"
 #include "platform/render/SpriteField.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/RectTransform.h"
@@ -129,6 +130,7 @@ void Shop::SpawnItems() {
 
 void Shop::CheckItems() {
     if (!GM) return;
+    checkedFor_ = Localization::Generation();
     for (size_t i = 0; i < shop_items_GO.size() && i < shop_items.size(); ++i) {
         if (!shop_items_GO[i]) continue;
         GameObject& entry = *shop_items_GO[i];
@@ -139,6 +141,9 @@ void Shop::CheckItems() {
             for (const std::string& needed : item.needed_items)
                 if (!GM->playerHasUpgrade(needed)) {
                     locked = true;
+                    // The player is told which upgrade opens this one.
+                    if (auto* label = ChildComponent<Text>(entry, "locked/label"))
+                        label->SetKey("shop.locked", {TitleOf(needed)});
                     break;
                 }
         Show(entry, "to_buy", !owned && !locked);
@@ -147,6 +152,18 @@ void Shop::CheckItems() {
         Show(entry, "icon", !locked);
         Show(entry, "stars", !locked);
     }
+}
+
+std::string Shop::TitleOf(const std::string& id) const {
+    for (const ShopItem& item : shop_items)
+        if (item.id == id && !item.title.empty()) return Localization::Instance().Translate(item.title);
+    return id;
+}
+
+void Shop::Update() {
+    // The lock messages name other upgrades in the player's language, which the settings may
+    // change while the shop waits away.
+    if (checkedFor_ != Localization::Generation()) CheckItems();
 }
 
 void Shop::BuyUpgrade(int order) {

@@ -28,11 +28,15 @@ public:
     Sprite game_currency, diamond_currency;
 
     void Start() override;
+    void Update() override;
     void SpawnItems();
     void CheckItems();
     void BuyUpgrade(int order);
 
 private:
+    // The upgrade's name in the player's language (its id when it has none).
+    std::string TitleOf(const std::string& id) const;
+    unsigned checkedFor_ = 0;  // the language the lock messages were written in
     Ref<GameManager> GM;
     Ref<AudioManager> audio;
 };

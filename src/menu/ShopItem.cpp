@@ -11,6 +11,7 @@ void ReadField(const Json& j, ShopItem& out, const FieldReader& r) {
     };
     read("order_in_list", out.order_in_list);
     read("id", out.id);
+    read("title", out.title);
     read("info", out.info);
     read("icon", out.icon);
     read("price", out.price);

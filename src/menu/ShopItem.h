@@ -12,6 +12,7 @@ namespace ct {
 struct ShopItem {
     int order_in_list = 0;                 // authored; nothing reads it
     std::string id;                        // upgrade id ("penalty_1" ...)
+    std::string title;                     // catalogue entry of its name, for the lock messages
     std::string info;                      // description, may span lines
     Sprite icon;                           // its file name may pick a tint
     int price = 0;

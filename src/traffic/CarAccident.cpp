@@ -8,6 +8,7 @@
 #include "app/AndroidVibration.h"
 #include "game/GameManager.h"
 #include "level/IngameInterface.h"
+#include "level/TutorialManager.h"
 #include "level/WarningAnimation.h"
 #include "platform/core/EventLog.h"
 #include "platform/core/Log.h"
@@ -160,6 +161,8 @@ Routine CarController::Accident(Collision collision) {
     const Ref<Collider> otherCollider(collision.collider);
     const Ref<Collider> ownCollider(collision.otherCollider);
     EventLog::Emit("accident", {{"car", gameObject().name()}});
+    // A lesson's hint must not stand over the revive offer or the reward panel.
+    TutorialManager::EndLessonIn(gameObject().world());
 
     // 1. The whole level halts.
     for (CarController* c : FindObjectsOfType<CarController>()) {

@@ -199,7 +199,8 @@ void CarController::Tap() {
 
 void CarController::CountWaitingTime(float dt) {
     const bool ending = GM && GM->isEndingGame;
-    if (ending || isAccident) return;
+    // A car the lesson holds waits for the player's lesson, not for the traffic.
+    if (ending || isAccident || isHeldByLesson) return;
     if (timeUntilTimePenalty > 0) {
         timeUntilTimePenalty -= dt;
         return;

@@ -33,6 +33,7 @@ public:
     bool isUnstoppable = false;      // taps do nothing (tutorial)
     bool isForcedStopped = false;    // brake to a stand whatever the player says
     bool isUninteractable = false;   // ignores presses completely (menu cars)
+    bool isHeldByLesson = false;     // a lesson holds the car: its waiting time does not run
     float timeUntilTimePenalty = 60; // seconds left until the next waiting-time penalty
     int bodyOrderInLayer = 2;        // drawing order of the "body" sprite
     TemplateRef SignalArrowsGO;      // optional template replacing the "SignalArrows" child

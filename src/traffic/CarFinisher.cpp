@@ -1,5 +1,7 @@
 #include "traffic/CarFinisher.h"
 
+#include <algorithm>
+
 #include "app/AndroidVibration.h"
 #include "app/AudioManager.h"
 #include "game/GameManager.h"
@@ -22,6 +24,15 @@
 #include "traffic/SpawnCars.h"
 
 namespace ct {
+
+namespace {
+// The money label: how far it rises and grows as it floats (its authored animation), how far
+// from the screen's edges it keeps, and the level HUD's top panel it stays under.
+constexpr float kLabelRise = 90;
+constexpr float kLabelGrowth = 1.1f;
+constexpr float kLabelMargin = 8;
+constexpr float kTopPanelHeight = 140;
+}  // namespace
 
 void CarFinisher::Register() {
     static bool done = false;
@@ -98,7 +109,16 @@ void CarFinisher::ShowMoneyLabel(GameObject& car, int value) {
     const Vec2 screen = camera->WorldToScreenPoint(car.position()).xy();
     const Vec2 onCanvas = Canvas::ScreenToCanvas(screen);
     const Vec2 centre{Canvas::kReferenceWidth / 2, Canvas::kReferenceHeight / 2};
-    if (auto* rect = label->GetComponent<RectTransform>()) rect->SetAnchoredPosition(onCanvas - centre);
+    if (auto* rect = label->GetComponent<RectTransform>()) {
+        // Cars leave at the edges: the label stays whole on screen, and floats up to below the
+        // top panel at most (it grows by a tenth and rises kLabelRise on its way).
+        const Vec2 half = rect->sizeDelta * (0.5f * kLabelGrowth);
+        const float right = centre.x - half.x - kLabelMargin;
+        const float top = centre.y - kTopPanelHeight - half.y - kLabelRise;
+        const float bottom = -centre.y + half.y + kLabelMargin;
+        const Vec2 at = onCanvas - centre;
+        rect->SetAnchoredPosition({std::clamp(at.x, -right, right), std::clamp(at.y, bottom, top)});
+    }
     if (GameObject* textObject = label->FindChild("text"))
         if (auto* text = textObject->GetComponent<Text>()) text->SetKey("hud.bonus", {value});
 }

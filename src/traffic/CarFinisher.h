@@ -23,9 +23,10 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerExit(Collider& other) override;
+    // "+N" and the coin over the car, kept inside the screen and below the HUD's top panel.
+    void ShowMoneyLabel(GameObject& car, int value);
 
 private:
-    void ShowMoneyLabel(GameObject& car, int value);
 
     Ref<AudioManager> audioT;
     Ref<AudioSource> source;

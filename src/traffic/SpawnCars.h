@@ -76,7 +76,9 @@ public:
 
     bool testingGame() const { return isTestingGame; }
 
-private:
+    // Creates one car of a random owned model at `entry` and starts it on its route (the
+    // spawn loop's own step; the level benchmark sends its cars through it too). Needs a
+    // model: only called once `cars` is filled at the first frame.
     GameObject* SpawnOne(const std::string& entry);
 };
 

@@ -19,8 +19,6 @@ void Traffic::Register() {
 void Traffic::Awake() { BuildNetwork(); }
 
 void Traffic::BuildNetwork() {
-    pathsStructured.clear();
-    startPointsStructured.clear();
     // Lookups by name over the active objects: only the active map's network is seen. When a
     // stored-inactive map is switched on, the engine wakes the map's own components before
     // its children count as active, so the map's own children are the fallback.
@@ -28,6 +26,12 @@ void Traffic::BuildNetwork() {
     if (!waypoints) waypoints = gameObject().FindChild("Waypoints");
     const GameObject* edges = Find("Edges");
     if (!edges) edges = gameObject().FindChild("Edges");
+    BuildNetworkFrom(waypoints, edges);
+}
+
+void Traffic::BuildNetworkFrom(const GameObject* waypoints, const GameObject* edges) {
+    pathsStructured.clear();
+    startPointsStructured.clear();
     for (const std::string& text : paths)
         pathsStructured.push_back(std::make_shared<const path>(ParsePath(text, waypoints, edges)));
     for (const std::string& name : startPoints)

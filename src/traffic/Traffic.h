@@ -27,6 +27,9 @@ public:
     // Rebuilds both structured lists from `paths` and `startPoints` against the active
     // "Waypoints" and "Edges" objects (Awake does this once).
     void BuildNetwork();
+    // The same against the given objects (a copy of a map beside the active one, in the
+    // level benchmark, resolves against its own).
+    void BuildNetworkFrom(const GameObject* waypoints, const GameObject* edges);
 
     // One path string as a record. A name that matches no child leaves that reference empty.
     static path ParsePath(std::string_view text, const GameObject* waypoints, const GameObject* edges);

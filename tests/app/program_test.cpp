@@ -3,11 +3,13 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 
+#include "game/SaveFile.h"
 #include "support/TempAssets.h"
 
 namespace ct {
@@ -94,6 +96,59 @@ TEST(Program, MalformedDataIsOneClearErrorAndExitOne) {
     EXPECT_NE(out.find("assets/scenes/splash.json: objects[0].components[0].orthographicSize: expected a number"),
               std::string::npos)
         << out;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What a person sees in the terminal: the record alone, ending its last line, with nothing
+// of the game's start-up before it.
+TEST(Program, DumpSavePrintsTheRecordAloneEndingWithANewline) {
+    test::TempDir dir;
+    SaveGameData save;
+    save.player_money = 1234;
+    save.levelData = std::vector<LevelData>(2);
+    save.player_upgrades = std::vector<std::string>{"penalty_1"};
+    save.player_cars = std::vector<std::string>{"car_01"};
+    ASSERT_TRUE(SaveFile::Write((dir.path() / "gamedata.gd").string(), save));
+    RunResult r = RunCrosstown("--dump-save " + (dir.path() / "gamedata.gd").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_FALSE(r.output.empty());
+    EXPECT_EQ(r.output.front(), '{') << r.output;
+    EXPECT_EQ(r.output.substr(r.output.size() - 2), "}\n");
+    EXPECT_NE(r.output.find("\"player_money\": 1234"), std::string::npos) << r.output;
+}
+
+// A bug report: a player's windowed run (the window on SDL's dummy driver, the player's
+// presses fed in by a script) is recorded, and the recording replayed headless gives the
+// same game, frame for frame, although the window's frames had uneven lengths.
+TEST(Program, ARecordedWindowedRunReplaysHeadlessToTheSameEvents) {
+    test::TempDir dir;
+    const std::filesystem::path played = dir.path() / "played.jsonl", replayed = dir.path() / "replayed.jsonl";
+    const std::filesystem::path record = dir.path() / "bug.txt";
+    std::ofstream(dir.path() / "player.txt") << "0.8 click Canvas/levels_panel/play\n3.5 tap-screen 360 1000\n";
+    RunResult window = RunCrosstown("--start menu --seed 11 --ads off --run-for 5 --data-dir " + (dir.path() / "d").string() +
+                                    " --script " + (dir.path() / "player.txt").string() + " --events " +
+                                    played.string() + " --record " + record.string());
+    ASSERT_EQ(window.status, 0) << window.output;
+    const std::string recording = ReadAll(record);
+    EXPECT_NE(recording.find("--seed 11 --start menu --ads off"), std::string::npos) << "the header says how to replay";
+    EXPECT_NE(recording.find(" press-screen "), std::string::npos);
+    EXPECT_NE(recording.find(" frame-time "), std::string::npos);
+    ASSERT_TRUE(std::filesystem::exists(record.string() + ".data")) << "the data directory as it was at the start";
+
+    std::filesystem::copy(record.string() + ".data", dir.path() / "replay");
+    RunResult replay = RunCrosstown("--headless --start menu --seed 11 --ads off --data-dir " +
+                                    (dir.path() / "replay").string() + " --script " + record.string() + " --events " +
+                                    replayed.string());
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    const std::string a = ReadAll(played), b = ReadAll(replayed);
+    EXPECT_NE(a.find("\"name\":\"main\""), std::string::npos) << "the recorded press opened the level:\n" << a;
+    EXPECT_EQ(a, b);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A network-time server on the loopback interface for tests: a thread that answers each
 // request with a reply of `replyLength` bytes carrying `seconds` and `fraction` as the
-// transmit time, or stays silent. It stops when destroyed and in any case after 20 s.
+// transmit time, or stays silent. It stops when destroyed and in any case after `lifetime`.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -21,7 +21,8 @@ namespace ct::test {
 
 class NtpResponder {
 public:
-    explicit NtpResponder(bool answer = true) : answer_(answer) {
+    explicit NtpResponder(bool answer = true, std::chrono::seconds lifetime = std::chrono::seconds(20))
+        : answer_(answer), lifetime_(lifetime) {
         fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in local{};
         local.sin_family = AF_INET;
@@ -61,7 +62,7 @@ public:
 
 private:
     void Serve() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + lifetime_;
         while (!stop_ && std::chrono::steady_clock::now() < deadline) {
             uint8_t packet[64] = {};
             sockaddr_in peer{};
@@ -83,6 +84,7 @@ private:
     }
 
     bool answer_;
+    std::chrono::seconds lifetime_;
     int fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

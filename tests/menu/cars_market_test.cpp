@@ -135,7 +135,9 @@ TEST_F(CarsMarketTest, ExactPriceBuysTheCarAndShowsItsColours) {
     EXPECT_EQ(Played(), std::vector<std::string>{"success"});
 
     EXPECT_TRUE(window->activeSelf());
-    EXPECT_EQ(TextOf(window, "value"), "Car has a value for " + std::to_string(car.value));
+    // What the value means to the player: the coins each crossing brings.
+    EXPECT_EQ(TextOf(window, "value"), "+" + std::to_string(car.value) + (car.value == 1 ? " coin" : " coins") +
+                                           " each time it crosses");
     // The last two slots show the third and fourth variations the other way round.
     const std::pair<const char*, size_t> slots[] = {{"car1", 0}, {"car2", 1}, {"car3", 3}, {"car4", 2}};
     for (auto [slot, variation] : slots) {

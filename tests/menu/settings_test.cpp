@@ -161,10 +161,10 @@ TEST_F(SettingsTest, SaveStoresEverySwitchAppliesItAndCloses) {
     EXPECT_EQ(prefs().GetString("lang"), "English");
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 0);
     EXPECT_TRUE(AndroidVibration::vibrations_disabled);
-    // The menu's music is not the settings' business.
+    // The menu's song falls silent at once, as a level's does.
     ToggleAt("settings_panel/music")->SetIsOn(false);
     settings->SaveSettings();
-    EXPECT_FLOAT_EQ(world.Find("Main Camera")->GetComponent<AudioSource>()->volume, 0.35f);
+    EXPECT_FLOAT_EQ(world.Find("Main Camera")->GetComponent<AudioSource>()->volume, 0);
     // Saved to disk, not only in memory.
     prefs().Load();
     EXPECT_EQ(prefs().GetString("lang"), "English");

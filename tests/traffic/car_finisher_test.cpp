@@ -127,7 +127,7 @@ TEST_F(CarFinisherTest, PassedCarPaysWithLabelSoundBuzzAndAnimation) {
     EXPECT_EQ(hud->bonus_money_from_cars, 1);
     auto labels = Labels();
     ASSERT_EQ(labels.size(), 1u);
-    EXPECT_EQ(labels[0]->FindChild("text")->GetComponent<Text>()->text, "1$");
+    EXPECT_EQ(labels[0]->FindChild("text")->GetComponent<Text>()->text, "+1");
     // Placed over the car: back from the canvas centre to the screen, it lands on the car.
     const Vec2 anchored = labels[0]->GetComponent<RectTransform>()->anchoredPosition;
     const Vec2 screen =
@@ -151,7 +151,7 @@ TEST_F(CarFinisherTest, PassedCarPaysWithLabelSoundBuzzAndAnimation) {
     finisher->OnTriggerExit(*three);
     EXPECT_EQ(hud->CarsPass, 2);
     EXPECT_EQ(hud->bonus_money_from_cars, 4);
-    EXPECT_EQ(Labels().back()->FindChild("text")->GetComponent<Text>()->text, "3$");
+    EXPECT_EQ(Labels().back()->FindChild("text")->GetComponent<Text>()->text, "+3");
 
     const auto passed = EventLog::CapturedOfType("car_passed");
     ASSERT_EQ(passed.size(), 2u);
@@ -170,6 +170,32 @@ TEST_F(CarFinisherTest, PassedCarPaysWithLabelSoundBuzzAndAnimation) {
     Frames(40);
     EXPECT_FALSE(label);
     EXPECT_TRUE(world.Find("car_01#1"));
+}
+
+// Cars leave the map at the edges of the view: the label shows whole, the coin beside the
+// number as on every other coin of the game, and floats up no higher than the top panel.
+TEST_F(CarFinisherTest, MoneyLabelOfACarAtTheEdgeStaysWholeOnScreenWithTheCoin) {
+    Level();
+    CarFinisher* finisher = MakeExit();
+    Frames(1);
+    const Camera* camera = Camera::Main();
+    const Vec2 corner = camera->ScreenToWorldPoint({Camera::ScreenSize().x, 0, 0}).xy();  // top right
+    for (Vec2 at : {Vec2{corner.x, 0}, corner, Vec2{-corner.x, -corner.y}}) {
+        GameObject* car = &MakeCar("car_12#1", 12, at)->gameObject();
+        finisher->ShowMoneyLabel(*car->parent(), 12);
+    }
+    const Rect screen{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight - 140};
+    ASSERT_EQ(Labels().size(), 3u);
+    for (GameObject* label : Labels()) {
+        EXPECT_EQ(label->FindChild("text")->GetComponent<Text>()->text, "+12");
+        EXPECT_EQ(label->FindChild("coin")->GetComponent<Image>()->sprite.Name(), "coin");
+        for (double t : {0.0, 0.35, 0.95}) {
+            label->GetComponent<Animation>()->Sample("float", static_cast<float>(t));
+            const Rect r = RectTransform::FrameOf(*label).CanvasRect();
+            EXPECT_TRUE(r.x >= screen.x && r.Right() <= screen.Right() && r.y >= screen.y && r.Bottom() <= screen.Bottom())
+                << "at " << t << " s: " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        }
+    }
 }
 
 TEST_F(CarFinisherTest, RecentPenaltyOrRemovalMeansNoPass) {

@@ -523,6 +523,13 @@ def fx_set():
     return out
 
 
+def shade_band():
+    """A white band that fades out at its top and bottom; tinted, it darkens the scene behind a
+    panel without a hard edge."""
+    fade = lin("fade", [(0, "#ffffff", 0), (22, "#ffffff", 1), (78, "#ffffff", 1), (100, "#ffffff", 0)])
+    return svg(8, 128, rect(0, 0, 8, 128, "url(#fade)"), fade)
+
+
 def main():
     for name, body in ICONS.items():
         write(f"ui/icon_{name}.svg", icon(body))
@@ -554,6 +561,7 @@ def main():
     write("ui/level_card.svg", level_card())
     write("ui/ribbon.svg", ribbon())
     write("ui/white.svg", svg(4, 4, rect(0, 0, 4, 4, "#ffffff")))
+    write("ui/shade_band.svg", shade_band())
     write("ui/circle.svg", svg(64, 64, circle(32, 32, 32, "#ffffff")))
     write("ui/dark_bg.svg", svg(8, 8, rect(0, 0, 8, 8, "#000000", extra=' fill-opacity="0.5"')))
     write("fx/heart.svg", fx_heart())

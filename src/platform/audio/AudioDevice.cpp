@@ -146,11 +146,31 @@ float AudioDevice::MasterVolume() const {
     return master_;
 }
 
-void AudioDevice::SetPaused(bool paused) {
+void AudioDevice::SetPaused(bool paused) { SetSilence(&AudioDevice::paused_, paused); }
+
+bool AudioDevice::IsPaused() const {
     std::lock_guard lock(mutex_);
-    paused_ = paused;
-    if (!open_) return;
-    if (paused) {
+    return paused_;
+}
+
+void AudioDevice::SetSuspended(bool suspended) { SetSilence(&AudioDevice::suspended_, suspended); }
+
+bool AudioDevice::IsSuspended() const {
+    std::lock_guard lock(mutex_);
+    return suspended_;
+}
+
+void AudioDevice::SetSilence(bool AudioDevice::*holder, bool on) {
+    std::lock_guard lock(mutex_);
+    const bool wasSilent = SilentLocked();
+    this->*holder = on;
+    ApplyPauseLocked(wasSilent);
+}
+
+void AudioDevice::ApplyPauseLocked(bool wasSilent) {
+    const bool silent = SilentLocked();
+    if (!open_ || silent == wasSilent) return;
+    if (silent) {
         for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
             if (Mix_Playing(ch)) PauseChannel(ch);
         }
@@ -162,11 +182,6 @@ void AudioDevice::SetPaused(bool paused) {
         if (AliveLocked(ch) && !channels_[ch].groupPaused) Mix_Resume(ch);
     }
     Mix_ResumeMusic();
-}
-
-bool AudioDevice::IsPaused() const {
-    std::lock_guard lock(mutex_);
-    return paused_;
 }
 
 std::vector<AudioPlayRecord> AudioDevice::PlayLog() const {
@@ -212,13 +227,13 @@ PlaybackTicket AudioDevice::Start(const AudioClip& clip, float volumeScale, floa
     Channel& c = channels_[ch];
     c = Channel{group, ++nextSerial_, volumeScale, groupGain, false, chunk};
     // Under a global pause the new playback starts paused; it is silent until then.
-    Mix_Volume(ch, paused_ ? 0 : ToMixVolume(EffectiveLocked(volumeScale, groupGain)));
+    Mix_Volume(ch, SilentLocked() ? 0 : ToMixVolume(EffectiveLocked(volumeScale, groupGain)));
     if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
         LogLine("Audio: could not play ", clip.Name(), ": ", Mix_GetError());
         c = Channel{};
         return {};
     }
-    if (paused_) {
+    if (SilentLocked()) {
         PauseChannel(ch);
         ApplyVolumeLocked(ch);
     }
@@ -253,7 +268,7 @@ void AudioDevice::ResumeGroup(int group) {
     for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
         if (channels_[ch].group != group || !AliveLocked(ch)) continue;
         channels_[ch].groupPaused = false;
-        if (!paused_) Mix_Resume(ch);
+        if (!SilentLocked()) Mix_Resume(ch);
     }
 }
 

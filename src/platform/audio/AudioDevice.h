@@ -59,6 +59,10 @@ public:
     // Global pause of everything that plays; playbacks started meanwhile begin paused.
     void SetPaused(bool paused);
     bool IsPaused() const;
+    // The same pause, held by the platform rather than the game (the window went to the
+    // background, an ad covers the game): sound plays only when neither holds it.
+    void SetSuspended(bool suspended);
+    bool IsSuspended() const;
 
     std::vector<AudioPlayRecord> PlayLog() const;
     void ClearPlayLog();
@@ -99,10 +103,15 @@ private:
     int FreeChannelLocked();
     float EffectiveLocked(float volumeScale, float groupGain) const;
     void ApplyVolumeLocked(int channel);
+    bool SilentLocked() const { return paused_ || suspended_; }
+    // The game's pause or the platform's: sets one and silences or resumes on a change.
+    void SetSilence(bool AudioDevice::*holder, bool on);
+    void ApplyPauseLocked(bool wasSilent);
 
     mutable std::mutex mutex_;
     bool open_ = false;
     bool paused_ = false;
+    bool suspended_ = false;
     float master_ = 1;
     std::string driver_;
     std::vector<Channel> channels_;

@@ -37,6 +37,9 @@ public:
     virtual void Start() {}
     virtual void Update() {}
     virtual void OnDestroy() {}
+    // The player turned away from the game (false: the window lost the focus, was minimised
+    // or hidden) or came back to it (true). Told to the enabled components of active objects.
+    virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
 
     // Physics reports, dispatched after the physics step to the components of the collider's
     // object and of its body's object. `other` is the collider that met one of ours.

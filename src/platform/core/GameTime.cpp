@@ -11,7 +11,7 @@ void GameTime::Advance(double unscaledSeconds) {
     ++frame_;
     unscaledDelta_ = std::min(unscaledSeconds, kMaxDeltaTime);
     unscaledTime_ += unscaledDelta_;
-    deltaTime_ = unscaledDelta_ * timeScale_;
+    deltaTime_ = held_ ? 0 : unscaledDelta_ * timeScale_;
     time_ += deltaTime_;
 }
 

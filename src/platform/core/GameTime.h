@@ -21,6 +21,10 @@ public:
     double unscaledDeltaTime() const { return unscaledDelta_; }
     double timeScale() const { return timeScale_; }
     void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // The platform holds the game clock while something covers the whole game (a full-screen
+    // ad): game time stands still whatever the time scale, which the game keeps as it set it.
+    void SetHeld(bool held) { held_ = held; }
+    bool held() const { return held_; }
     int64_t frameCount() const { return frame_; }
 
 private:
@@ -29,6 +33,7 @@ private:
     double unscaledTime_ = 0;
     double unscaledDelta_ = 0;
     double timeScale_ = 1;
+    bool held_ = false;
     int64_t frame_ = 0;
 };
 

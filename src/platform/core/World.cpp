@@ -47,6 +47,18 @@ void World::RunFrame(double unscaledDeltaSeconds) {
     ProcessRemovals();
 }
 
+void World::SetFocus(bool focused) {
+    if (focused == hasFocus_) return;
+    hasFocus_ = focused;
+    // Listed first: a component may switch objects on or off while it hears the news.
+    std::vector<Component*> listeners;
+    ForEachActive([&](GameObject* o) {
+        for (const auto& c : o->components()) listeners.push_back(c.get());
+    });
+    for (Component* c : listeners)
+        if (c->isActiveAndEnabled() && !c->removing_) c->OnApplicationFocus(focused);
+}
+
 void World::RunStarts() {
     // Components created by a Start run their own Start in the same phase.
     for (int pass = 0; pass < 100 && !pendingStart_.empty(); ++pass) {

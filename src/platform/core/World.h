@@ -90,6 +90,11 @@ public:
         SetService<T>(made.get());
         return *made;
     }
+    // Whether the player has the game in front of them (the window is shown and focused). The
+    // window's events change it; a change is told to every component (OnApplicationFocus).
+    bool hasFocus() const { return hasFocus_; }
+    void SetFocus(bool focused);
+
     int activeSceneId() const { return activeSceneId_; }
     void SetActiveSceneId(int id) { activeSceneId_ = id; }
 
@@ -141,6 +146,7 @@ private:
     int activeSceneId_ = 0;
     int targetFrameRate_ = 60;
     bool inUpdate_ = false;
+    bool hasFocus_ = true;
     World* previous_ = nullptr;
 };
 

@@ -31,12 +31,6 @@ bool ParseWhole(const std::string& text, uint64_t& value, bool& tooLarge) {
     return error == std::errc() || tooLarge;
 }
 
-bool ParseSeconds(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
-}
-
 // Each option's reader checks its value and stores it, or returns an error line.
 using Reader = std::function<std::string(const std::string& value, Options& options)>;
 
@@ -85,20 +79,25 @@ std::string ReadAds(const std::string& value, Options& options) {
 }
 
 std::string ReadRunFor(const std::string& value, Options& options) {
-    double seconds = 0;
-    if (!ParseSeconds(value, seconds) || seconds <= 0)
+    std::optional<Moment> when = Moment::Parse(value);
+    if (!when || when->value <= 0)
         return Problem("--run-for expects a number of seconds greater than 0, got " + Shown(value));
-    options.runFor = seconds;
+    options.runFor = when;
     return {};
 }
 
 std::string ReadScreenshot(const std::string& value, Options& options) {
-    const size_t colon = value.find(':');
+    // The moment may carry its clock before a colon of its own: frame:750:shot.png.
+    size_t colon = value.find(':');
+    if (colon != std::string::npos && (value.starts_with("frame:") || value.starts_with("real:")))
+        colon = value.find(':', colon + 1);
     if (colon == std::string::npos)
         return Problem("--screenshot expects SECONDS:FILE.png, got " + Shown(value));
     ScreenshotRequest request;
-    if (!ParseSeconds(value.substr(0, colon), request.seconds) || request.seconds < 0)
+    std::optional<Moment> when = Moment::Parse(std::string_view(value).substr(0, colon));
+    if (!when)
         return Problem("--screenshot expects a time of 0 seconds or more before ':', got " + Shown(value));
+    request.when = *when;
     request.file = value.substr(colon + 1);
     const std::string png = ".png";
     if (request.file.size() <= png.size() ||
@@ -136,6 +135,7 @@ const std::vector<OptionSpec>& Specs() {
         {"--log", true, Text(&Options::logFile)},
         {"--screenshot", true, ReadScreenshot},
         {"--dump-save", true, Text(&Options::dumpSaveFile)},
+        {"--record", true, Text(&Options::recordFile)},
         {"--help", false, Flag(&Options::help)},
         {"--version", false, Flag(&Options::version)},
     };
@@ -188,6 +188,10 @@ std::optional<Options> CommandLine::Parse(const std::vector<std::string>& args, 
             return std::nullopt;
         }
     }
+    if (!options.recordFile.empty() && options.headless) {
+        error = Problem("--record records a player in the window; it cannot go with --headless");
+        return std::nullopt;
+    }
     error.clear();
     return options;
 }
@@ -209,17 +213,20 @@ std::string CommandLine::UsageText() {
         "                             to open level K (from 1) with the save as it is\n"
         "  --ads simulated|off        simulated ads (default), or no ad ever loads\n"
         "  --headless                 no window and no sound; fixed 1/60 s frames, as fast as possible\n"
-        "  --run-for SECONDS          end the run after that much game time (exit 0)\n"
-        "  --script FILE              timed input, one action a line: T tap X Y, T tap-screen X Y,\n"
-        "                             T click PATH, T key NAME ('#' starts a comment)\n"
+        "  --run-for TIME             end the run at that time (exit 0)\n"
+        "  --script FILE              timed input, one action a line: TIME tap X Y, TIME tap-screen X Y,\n"
+        "                             TIME click PATH, TIME key NAME, ... ('#' starts a comment)\n"
         "  --events FILE              write game events as JSON Lines\n"
         "  --log FILE                 write the development log there instead of log.txt\n"
-        "  --screenshot SECONDS:FILE.png\n"
-        "                             save the frame drawn at that game time (repeatable)\n"
+        "  --screenshot TIME:FILE.png save the frame drawn at that time (repeatable)\n"
         "  --dump-save FILE           print the save record FILE as JSON and exit\n"
+        "  --record FILE              write what the player presses in the window as a script that\n"
+        "                             replays the run headless (send it with a bug report)\n"
         "  --help                     show this text and exit\n"
         "  --version                  show the version and exit\n"
         "\n"
+        "A TIME is seconds of game time (12.5), which stand still while the game is paused, or a\n"
+        "frame number (frame:750, from 1), or seconds of real time since the start (real:12.5).\n"
         "A bad argument prints one line naming it and exits with status 2.\n";
 }
 

@@ -2,7 +2,9 @@
 // The game's command line (tests and tools rely on it):
 //   crosstown [--data-dir DIR] [--seed N] [--start SCENE] [--ads simulated|off]
 //             [--headless] [--run-for SECONDS] [--script FILE] [--events FILE] [--log FILE]
-//             [--screenshot SECONDS:FILE.png]... [--dump-save FILE] [--help] [--version]
+//             [--screenshot SECONDS:FILE.png]... [--dump-save FILE] [--record FILE]
+//             [--help] [--version]
+// Times (--run-for, --screenshot) are game seconds, frame:N or real:SECONDS (Moment.h).
 // Values follow their option as the next argument or after '=' (--seed=7). Every option but
 // --screenshot may be given once.
 #include <cstdint>
@@ -10,13 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Moment.h"
 #include "platform/services/AdMode.h"
 
 namespace ct {
 
 struct ScreenshotRequest {
-    double seconds = 0;  // game time of the frame to save
-    std::string file;    // a .png path
+    Moment when;        // the frame to save: game seconds, frame:N or real:SECONDS
+    std::string file;   // a .png path
     bool operator==(const ScreenshotRequest&) const = default;
 };
 
@@ -27,12 +30,13 @@ struct Options {
     int startLevel = 0;                 // with main: the 1-based level K of main:K
     AdMode ads = AdMode::Simulated;
     bool headless = false;
-    std::optional<double> runFor;       // seconds of game time, > 0
+    std::optional<Moment> runFor;       // game seconds (> 0), frame:N or real:SECONDS
     std::string scriptFile;
     std::string eventsFile;
     std::string logFile;                // empty: log.txt in the data directory
     std::vector<ScreenshotRequest> screenshots;
     std::string dumpSaveFile;
+    std::string recordFile;             // --record: the player's presses, to replay the run
     bool help = false;
     bool version = false;
 };

@@ -7,7 +7,9 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/engine/AdOverlay.h"
+#include "platform/engine/InputRecorder.h"
 #include "platform/engine/InputScript.h"
+#include "platform/engine/PlatformHold.h"
 #include "platform/engine/UiLayer.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -32,6 +34,7 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
         world_->SetService<RenderSystem>(render_.get());
     }
     ads_ = std::make_unique<AdOverlay>(render_.get());
+    hold_ = std::make_unique<PlatformHold>();
     if (render_) {
         // Over the world: the UI canvases, then the ad placeholder over everything.
         render_->AddScreenLayer(ui_.get());
@@ -42,19 +45,25 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
 }
 
 void Engine::InstallSystems() {
-    for (FrameSystem* s : {input_.get(), script_.get(),
-                           static_cast<FrameSystem*>(render_.get()), static_cast<FrameSystem*>(ads_.get()),
+    for (FrameSystem* s : {input_.get(), static_cast<FrameSystem*>(script_.get()), source_.get(),
+                           static_cast<FrameSystem*>(render_.get()), static_cast<FrameSystem*>(recorder_.get()),
+                           static_cast<FrameSystem*>(ads_.get()), static_cast<FrameSystem*>(hold_.get()),
                            static_cast<FrameSystem*>(ui_.get()),
                            static_cast<FrameSystem*>(physics_.get())})
         if (s) world_->RemoveSystem(s);
     // The order of the systems is the order of their turns within each phase: the input is
-    // gathered first (and closed at render), scripted presses join it, the window's events come
-    // next, then the ad placeholder's close button (an ad hides presses from the game) and the
-    // ad callbacks, then the UI sees the pointer, then physics.
+    // gathered first (and closed at render), scripted presses and those of another input source (a bot) join it, the window's events come
+    // next, the recorder writes down what the player did, then the ad placeholder's close
+    // button (an ad hides presses from the game) and the ad callbacks, then what the window
+    // and the ads take from the game (its clock, its sound), then the UI sees the pointer,
+    // then physics.
     world_->AddSystem(input_.get());
     if (script_) world_->AddSystem(script_.get());
+    if (source_) world_->AddSystem(source_.get());
     if (render_) world_->AddSystem(render_.get());
+    if (recorder_) world_->AddSystem(recorder_.get());
     world_->AddSystem(ads_.get());
+    world_->AddSystem(hold_.get());
     world_->AddSystem(ui_.get());
     world_->AddSystem(physics_.get());
 }
@@ -64,21 +73,35 @@ Engine::~Engine() {
     world_.reset();
     physics_.reset();
     ads_.reset();  // its text renderer draws with the render system's device
+    hold_.reset();
     render_.reset();
     if (options_.audio) AudioDevice::Instance().Close();
 }
 
-void Engine::SetScript(std::unique_ptr<InputScript> script) { SetInputSource(std::move(script)); }
-
-void Engine::SetInputSource(std::unique_ptr<FrameSystem> source) {
+void Engine::SetScript(std::unique_ptr<InputScript> script) {
     if (script_) world_->RemoveSystem(script_.get());
-    script_ = std::move(source);
+    script_ = std::move(script);
     InstallSystems();
 }
 
-void Engine::AddScreenshot(double gameTime, std::string file) {
-    if (render_) render_->AddScreenshot(gameTime, std::move(file));
+void Engine::SetInputSource(std::unique_ptr<FrameSystem> source) {
+    if (source_) world_->RemoveSystem(source_.get());
+    source_ = std::move(source);
+    InstallSystems();
 }
+
+bool Engine::Record(const std::string& path, const std::string& header) {
+    if (recorder_) world_->RemoveSystem(recorder_.get());
+    recorder_ = std::make_unique<InputRecorder>(path, header);
+    InstallSystems();
+    return recorder_->IsOpen();
+}
+
+void Engine::AddScreenshot(Moment when, std::string file) {
+    if (render_) render_->AddScreenshot(when, std::move(file));
+}
+
+void Engine::AddScreenshot(double gameTime, std::string file) { AddScreenshot(Moment{Moment::Clock::Game, gameTime}, std::move(file)); }
 
 bool Engine::quitRequested() const { return quit_ || (render_ && render_->quitRequested()); }
 
@@ -100,16 +123,29 @@ void Engine::Frame() {
         lastTicks_ = now;
         dt = elapsed;
     }
+    const int64_t frame = world_->frameCount() + 1;
+    // A recording replays with the frame times it was played at.
+    if (options_.headless && script_)
+        if (std::optional<double> recorded = script_->FrameTimeOf(frame)) dt = *recorded;
+    if (recorder_) {
+        dt = InputRecorder::Quantize(dt);
+        recorder_->FrameTime(frame, dt);
+    }
     world_->RunFrame(dt);
 }
 
 void Engine::Run(std::optional<double> runForSeconds) {
-    // --run-for counts game time, which stands still while the game is paused; nobody can
-    // unpause a headless run, so one that stays paused this long (real seconds) ends.
+    Run(runForSeconds ? std::optional<Moment>(Moment{Moment::Clock::Game, *runForSeconds}) : std::nullopt);
+}
+
+void Engine::Run(std::optional<Moment> runFor) {
+    // Game time stands still while the game is paused; a headless run that nobody unpauses
+    // and that stays paused this long (real seconds) ends.
     constexpr double kLongestHeadlessPause = 600;
     double pausedFor = 0;
     while (!quitRequested()) {
-        if (runForSeconds && world_->time().time() + 1e-9 >= *runForSeconds) break;
+        if (runFor && runFor->DueAtFrameStart(world_->time())) break;
+        if (script_ && script_->EndsBefore(world_->time())) break;
         Frame();
         pausedFor = world_->time().timeScale() == 0 ? pausedFor + world_->time().unscaledDeltaTime() : 0;
         if (options_.headless && pausedFor >= kLongestHeadlessPause) {
@@ -117,6 +153,7 @@ void Engine::Run(std::optional<double> runForSeconds) {
             break;
         }
     }
+    if (recorder_) recorder_->Finish(*world_);
 }
 
 }  // namespace ct

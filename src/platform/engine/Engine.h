@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Moment.h"
 #include "platform/core/World.h"
 
 namespace ct {
@@ -14,8 +15,10 @@ namespace ct {
 class PhysicsWorld;
 class RenderSystem;
 class InputScript;
+class InputRecorder;
 class AdOverlay;
 class UiLayer;
+class PlatformHold;
 
 struct EngineOptions {
     bool headless = true;
@@ -34,17 +37,21 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     RenderSystem* renderer() { return render_.get(); }
 
-    // One frame (headless: 1/60 s of game time at time scale 1).
+    // One frame (headless: 1/60 s of game time at time scale 1, or the script's frame time).
     void Frame();
-    // Frames until the window closes or `runFor` seconds of game time have passed.
+    // Frames until the window closes, the script quits or `runFor` has come.
+    void Run(std::optional<Moment> runFor);
     void Run(std::optional<double> runForSeconds);
     void RequestQuit() { quit_ = true; }
     bool quitRequested() const;
 
     void SetScript(std::unique_ptr<InputScript> script);
-    // Whatever presses the screen besides the player (a script, a bot): it takes its turn right
-    // after the input is gathered, so its presses travel the mouse's way through the UI to the game.
+    // Whatever else presses the screen besides the player (a bot): it takes its turn right after
+    // the input is gathered, so its presses travel the mouse's way through the UI to the game.
     void SetInputSource(std::unique_ptr<FrameSystem> source);
+    // A windowed run writes its player's input there (--record); false when it cannot.
+    bool Record(const std::string& path, const std::string& header);
+    void AddScreenshot(Moment when, std::string file);
     void AddScreenshot(double gameTime, std::string file);
 
 private:
@@ -56,7 +63,10 @@ private:
     std::unique_ptr<FrameSystem> input_;
     std::unique_ptr<UiLayer> ui_;
     std::unique_ptr<AdOverlay> ads_;
-    std::unique_ptr<FrameSystem> script_;
+    std::unique_ptr<PlatformHold> hold_;
+    std::unique_ptr<InputScript> script_;
+    std::unique_ptr<InputRecorder> recorder_;
+    std::unique_ptr<FrameSystem> source_;
     bool quit_ = false;
     uint64_t lastTicks_ = 0;
 };

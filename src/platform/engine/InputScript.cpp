@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/services/AdService.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ct {
@@ -42,6 +43,8 @@ bool ToNumber(std::string_view word, double& out) {
     return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out);
 }
 
+size_t QueueOf(const Moment& m) { return static_cast<size_t>(m.clock); }
+
 // Finds a scene object for "click": active objects by path first; else a child lookup from the
 // roots, which also finds objects under inactive parents so the log can say why it failed.
 GameObject* FindForClick(const World& world, const std::string& path) {
@@ -58,11 +61,12 @@ GameObject* FindForClick(const World& world, const std::string& path) {
     return nullptr;
 }
 
+Vec2 FromReferencePixels(Vec2 p) { return p * (Camera::ScreenSize().x / kReferenceWidth); }
+
 }  // namespace
 
-std::optional<std::string> InputScript::Parse(const std::string& text, const std::string& file,
-                                              std::vector<ScriptAction>& out) {
-    std::vector<ScriptAction> actions;
+std::optional<std::string> InputScript::Parse(const std::string& text, const std::string& file, ParsedScript& out) {
+    ParsedScript script;
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
@@ -80,40 +84,77 @@ std::optional<std::string> InputScript::Parse(const std::string& text, const std
         a.line = lineNo;
         std::string_view rest = line;
         std::string_view timeWord = NextWord(rest);
-        if (!ToNumber(timeWord, a.time)) return fail("expected a time in seconds, got '" + std::string(timeWord) + "'");
-        if (a.time < 0) return fail("time must not be negative");
+        std::optional<Moment> when = Moment::Parse(timeWord);
+        if (!when) {
+            double seconds = 0;
+            if (ToNumber(timeWord, seconds) && seconds < 0) return fail("time must not be negative");
+            return fail("expected a time (seconds, frame:N or real:SECONDS), got '" + std::string(timeWord) + "'");
+        }
+        a.when = *when;
         std::string_view verb = NextWord(rest);
-        if (verb.empty()) return fail("expected an action (tap, tap-screen, click, key) after the time");
+        if (verb.empty()) return fail("expected an action (tap, tap-screen, click, key, ...) after the time");
 
-        if (verb == "tap" || verb == "tap-screen") {
-            a.kind = verb == "tap" ? ScriptAction::Kind::Tap : ScriptAction::Kind::TapScreen;
+        auto point = [&](ScriptAction::Kind kind) -> std::optional<std::string> {
+            a.kind = kind;
             double x = 0, y = 0;
             std::string_view xs = NextWord(rest), ys = NextWord(rest);
-            if (!ToNumber(xs, x) || !ToNumber(ys, y))
-                return fail(std::string(verb) + " needs two numbers X Y");
+            if (!ToNumber(xs, x) || !ToNumber(ys, y)) return fail(std::string(verb) + " needs two numbers X Y");
             if (!Trim(rest).empty()) return fail("unexpected '" + std::string(Trim(rest)) + "' after X Y");
             a.point = {float(x), float(y)};
-        } else if (verb == "click") {
-            a.kind = ScriptAction::Kind::Click;
-            a.text = std::string(Trim(rest));  // a path may contain spaces ("Canvas/Pause Menu/Resume")
-            if (a.text.empty()) return fail("click needs an object path");
-        } else if (verb == "key") {
-            a.kind = ScriptAction::Kind::Key;
-            a.text = std::string(Trim(rest));  // key names may contain spaces ("Left Shift")
-            if (a.text.empty()) return fail("key needs a key name");
+            return std::nullopt;
+        };
+        std::optional<std::string> problem;
+        if (verb == "tap") problem = point(ScriptAction::Kind::Tap);
+        else if (verb == "tap-screen") problem = point(ScriptAction::Kind::TapScreen);
+        else if (verb == "press-screen") problem = point(ScriptAction::Kind::PressScreen);
+        else if (verb == "move-screen") problem = point(ScriptAction::Kind::MoveScreen);
+        else if (verb == "release-screen") problem = point(ScriptAction::Kind::ReleaseScreen);
+        else if (verb == "click" || verb == "key") {
+            a.kind = verb == "click" ? ScriptAction::Kind::Click : ScriptAction::Kind::Key;
+            // A path or key name may contain spaces ("Canvas/Pause Menu/Resume", "Left Shift").
+            a.text = std::string(Trim(rest));
+            if (a.text.empty()) return fail(verb == "click" ? "click needs an object path" : "key needs a key name");
+        } else if (verb == "wheel") {
+            a.kind = ScriptAction::Kind::Wheel;
+            double steps = 0;
+            if (!ToNumber(NextWord(rest), steps) || !Trim(rest).empty()) return fail("wheel needs one number of steps");
+            a.steps = float(steps);
+        } else if (verb == "quit") {
+            a.kind = ScriptAction::Kind::Quit;
+            if (!Trim(rest).empty()) return fail("quit takes nothing after it");
+        } else if (verb == "frame-time") {
+            double seconds = 0;
+            if (a.when.clock != Moment::Clock::Frame) return fail("frame-time belongs to a frame: frame:N frame-time SECONDS");
+            if (!ToNumber(NextWord(rest), seconds) || seconds < 0 || !Trim(rest).empty())
+                return fail("frame-time needs a number of seconds, 0 or more");
+            script.frameTimes[static_cast<int64_t>(a.when.value)] = seconds;
+            continue;
         } else {
-            return fail("unknown action '" + std::string(verb) + "' (expected tap, tap-screen, click or key)");
+            return fail("unknown action '" + std::string(verb) +
+                        "' (expected tap, tap-screen, click, key, press-screen, move-screen, release-screen, wheel, "
+                        "quit or frame-time)");
         }
-        actions.push_back(std::move(a));
+        if (problem) return problem;
+        script.actions.push_back(std::move(a));
     }
-    // Lines need not be in time order; equal times keep the order they were written in.
-    std::stable_sort(actions.begin(), actions.end(),
-                     [](const ScriptAction& x, const ScriptAction& y) { return x.time < y.time; });
-    out = std::move(actions);
+    // Within a clock, in the order of the moments; equal moments keep the written order.
+    std::stable_sort(script.actions.begin(), script.actions.end(), [](const ScriptAction& x, const ScriptAction& y) {
+        if (x.when.clock != y.when.clock) return x.when.clock < y.when.clock;
+        return x.when.value < y.when.value;
+    });
+    out = std::move(script);
     return std::nullopt;
 }
 
-std::optional<std::string> InputScript::ParseFile(const std::string& path, std::vector<ScriptAction>& out) {
+std::optional<std::string> InputScript::Parse(const std::string& text, const std::string& file,
+                                              std::vector<ScriptAction>& out) {
+    ParsedScript script;
+    if (auto error = Parse(text, file, script)) return error;
+    out = std::move(script.actions);
+    return std::nullopt;
+}
+
+std::optional<std::string> InputScript::ParseFile(const std::string& path, ParsedScript& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return path + ": cannot read the script";
     std::ostringstream text;
@@ -121,43 +162,72 @@ std::optional<std::string> InputScript::ParseFile(const std::string& path, std::
     return Parse(text.str(), path, out);
 }
 
-InputScript::InputScript(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
+InputScript::InputScript(ParsedScript script) : frameTimes_(std::move(script.frameTimes)) {
+    for (ScriptAction& a : script.actions) {
+        if (a.kind == ScriptAction::Kind::Quit) quits_.push_back(a.when);
+        else queues_[QueueOf(a.when)].push_back(std::move(a));
+    }
+}
+
+InputScript::InputScript(std::vector<ScriptAction> actions) : InputScript(ParsedScript{std::move(actions), {}}) {}
+
+bool InputScript::finished() const {
+    for (size_t q = 0; q < queues_.size(); ++q)
+        if (next_[q] < queues_[q].size()) return false;
+    return true;
+}
+
+std::optional<double> InputScript::FrameTimeOf(int64_t frame) const {
+    auto it = frameTimes_.find(frame);
+    if (it == frameTimes_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool InputScript::EndsBefore(const GameTime& time) const {
+    return std::any_of(quits_.begin(), quits_.end(), [&](const Moment& m) { return m.DueAtFrameStart(time); });
+}
 
 void InputScript::PlatformEvents(World& world) {
-    // This phase runs before the clock advances: time() is the game time the frame starts at.
-    const double now = world.time().time();
-    while (next_ < actions_.size() && actions_[next_].time <= now + GameTime::kEpsilon) {
-        const ScriptAction& a = actions_[next_++];
-        switch (a.kind) {
-            case ScriptAction::Kind::Tap: {
-                Camera* camera = Camera::MainOf(world);
-                if (!camera) {
-                    LogLine("Script line ", a.line, ": tap ", a.point.x, " ", a.point.y, ": no camera in the scene");
-                    break;
-                }
-                Input::InjectTap(camera->WorldToScreenPoint(Vec3(a.point)).xy());
+    // This phase runs before the clocks advance: they read where this frame starts.
+    for (size_t q = 0; q < queues_.size(); ++q) {
+        std::vector<ScriptAction>& queue = queues_[q];
+        while (next_[q] < queue.size() && queue[next_[q]].when.DueAtFrameStart(world.time())) Fire(world, queue[next_[q]++]);
+    }
+}
+
+void InputScript::Fire(World& world, const ScriptAction& a) {
+    switch (a.kind) {
+        case ScriptAction::Kind::Tap: {
+            Camera* camera = Camera::MainOf(world);
+            if (!camera) {
+                LogLine("Script line ", a.line, ": tap ", a.point.x, " ", a.point.y, ": no camera in the scene");
                 break;
             }
-            case ScriptAction::Kind::TapScreen:
-                Input::InjectTap(a.point * (Camera::ScreenSize().x / kReferenceWidth));
-                break;
-            case ScriptAction::Kind::Click: {
-                GameObject* target = FindForClick(world, a.text);
-                if (!target) {
-                    LogLine("Script line ", a.line, ": click ", a.text, ": no such object");
-                } else if (!target->activeInHierarchy()) {
-                    LogLine("Script line ", a.line, ": click ", a.text, ": the object is inactive");
-                } else if (auto centre = UiSystem::ScreenCenterOf(*target)) {
-                    Input::InjectTap(*centre);
-                } else {
-                    LogLine("Script line ", a.line, ": click ", a.text, ": the object has no place on screen");
-                }
-                break;
-            }
-            case ScriptAction::Kind::Key:
-                Input::Key(a.text);
-                break;
+            Input::InjectTap(camera->WorldToScreenPoint(Vec3(a.point)).xy());
+            break;
         }
+        case ScriptAction::Kind::TapScreen: Input::InjectTap(FromReferencePixels(a.point)); break;
+        case ScriptAction::Kind::PressScreen: Input::MouseButton(0, true, FromReferencePixels(a.point)); break;
+        case ScriptAction::Kind::MoveScreen: Input::MouseMove(FromReferencePixels(a.point)); break;
+        case ScriptAction::Kind::ReleaseScreen: Input::MouseButton(0, false, FromReferencePixels(a.point)); break;
+        case ScriptAction::Kind::Wheel: Input::MouseWheel(a.steps); break;
+        case ScriptAction::Kind::Click: {
+            // Only what a player could press: a script that presses a button parked off screen
+            // or hidden under a pop-up would prove nothing about the game.
+            GameObject* target = FindForClick(world, a.text);
+            std::optional<std::string> refusal;
+            if (!target) refusal = "no such object";
+            else if (AdService::Instance().IsShowing()) refusal = "an ad covers the screen";
+            else refusal = UiSystem::PressRefusal(world, *target);
+            if (refusal) {
+                LogLine("Script line ", a.line, ": click ", a.text, " refused: ", *refusal);
+                break;
+            }
+            Input::InjectTap(*UiSystem::ScreenCenterOf(*target));
+            break;
+        }
+        case ScriptAction::Kind::Key: Input::Key(a.text); break;
+        case ScriptAction::Kind::Quit: break;  // the engine asks EndsBefore
     }
 }
 

@@ -93,6 +93,8 @@ bool Input::GetKeyDown(const std::string& name) {
     return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameKey(k, name); });
 }
 
+const std::vector<std::string>& Input::KeysDown() { return State().keysDown; }
+
 bool Input::PressBegan() {
     if (GetMouseButtonDown(0)) return true;
     return touchCount() > 0 && GetTouch(0).phase == TouchPhase::Began;

@@ -28,6 +28,7 @@ public:
     static int touchCount();
     static Touch GetTouch(int index);
     static bool GetKeyDown(const std::string& name);  // SDL key names: "Escape", "Space", "P"
+    static const std::vector<std::string>& KeysDown();  // this frame's, in the order they came
     // A press began this frame, by mouse button 0 or the first touch; and where.
     static bool PressBegan();
     static Vec2 PressPosition();

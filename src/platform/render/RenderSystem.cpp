@@ -58,16 +58,14 @@ Draw2D& RenderSystem::draw() { return *draw_; }
 
 void RenderSystem::RemoveScreenLayer(ScreenLayer* layer) { std::erase(layers_, layer); }
 
-void RenderSystem::AddScreenshot(double gameTime, std::string file) {
-    shots_.push_back({gameTime, std::move(file), false});
-}
+void RenderSystem::AddScreenshot(Moment when, std::string file) { shots_.push_back({when, std::move(file), false}); }
 
-void RenderSystem::PlatformEvents(World&) {
-    if (device_->IsOpen() && !device_->IsHeadless()) PumpWindowEvents();
+void RenderSystem::PlatformEvents(World& world) {
+    if (device_->IsOpen() && !device_->IsHeadless()) PumpWindowEvents(world);
     Camera::SetScreenSize(device_->GameSize());
 }
 
-void RenderSystem::PumpWindowEvents() {
+void RenderSystem::PumpWindowEvents(World& world) {
     SDL_Renderer* renderer = device_->NativeRenderer();
     SDL_Window* window = SDL_RenderGetWindow(renderer);
     // Mouse events come in window points, the viewport is in output pixels (they differ on
@@ -96,6 +94,7 @@ void RenderSystem::PumpWindowEvents() {
             continue;
         }
         if (device_->HandleEvent(e)) continue;  // resizes and F11
+        if (TrackFocus(e)) continue;
         switch (e.type) {
             case SDL_MOUSEMOTION:
                 Input::MouseMove(mouseToGame(e.motion.x, e.motion.y));
@@ -129,14 +128,37 @@ void RenderSystem::PumpWindowEvents() {
                 break;
         }
     }
+    // Once the queue is empty: a window shown, hidden and shown again while it opens (as X11
+    // reports it) has not gone anywhere.
+    world.SetFocus(windowFocused_ && windowShown_);
+}
+
+bool RenderSystem::TrackFocus(const SDL_Event& e) {
+    // A phone app goes to the background; a desktop window loses the focus, is minimised or
+    // hidden. The game stops listening to the player until they come back.
+    if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERFOREGROUND) {
+        windowShown_ = e.type == SDL_APP_DIDENTERFOREGROUND;
+        return true;
+    }
+    if (e.type != SDL_WINDOWEVENT) return false;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: windowFocused_ = false; return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: windowFocused_ = true; return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: windowShown_ = false; return true;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: windowShown_ = true; return true;
+        default: return false;
+    }
 }
 
 void RenderSystem::Render(World& world) {
     if (!device_->IsOpen()) return;
     const Vec2 size = device_->GameSize();
     Camera::SetScreenSize(size);
-    const double now = world.time().time();
-    auto due = [now](const Screenshot& shot) { return !shot.taken && now + GameTime::kEpsilon >= shot.gameTime; };
+    const GameTime& now = world.time();
+    auto due = [&now](const Screenshot& shot) { return !shot.taken && shot.when.DueAtFrameEnd(now); };
     if (drawOnlyScreenshotFrames_ && device_->IsHeadless() && std::none_of(shots_.begin(), shots_.end(), due)) return;
 
     Camera* camera = Camera::MainOf(world);

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Moment.h"
 #include "platform/core/World.h"
+
+union SDL_Event;
 
 namespace ct {
 
@@ -24,16 +27,18 @@ public:
 class RenderSystem : public FrameSystem {
 public:
     struct Screenshot {
-        double gameTime;
+        Moment when;
         std::string file;
         bool taken = false;
     };
     RenderSystem(bool headless, int width = 540, int height = 960);
     ~RenderSystem() override;
     void Render(World& world) override;
-    void PlatformEvents(World& world) override;  // window events (resize, F11, close)
+    void PlatformEvents(World& world) override;  // window events (resize, F11, focus, close)
 
-    void AddScreenshot(double gameTime, std::string file);
+    // Saves the frame drawn at that moment (game seconds, a frame, or real seconds).
+    void AddScreenshot(Moment when, std::string file);
+    void AddScreenshot(double gameTime, std::string file) { AddScreenshot(Moment{Moment::Clock::Game, gameTime}, std::move(file)); }
     // Layers draw in the order added; a layer must outlive the render system or be removed.
     void AddScreenLayer(ScreenLayer* layer) { layers_.push_back(layer); }
     void RemoveScreenLayer(ScreenLayer* layer);
@@ -45,7 +50,9 @@ public:
     Draw2D& draw();
 
 private:
-    void PumpWindowEvents();
+    void PumpWindowEvents(World& world);
+    // Follows the window's focus and visibility; true for an event that may change them.
+    bool TrackFocus(const ::SDL_Event& event);
 
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<Draw2D> draw_;
@@ -53,6 +60,8 @@ private:
     std::vector<Screenshot> shots_;
     bool quit_ = false;
     bool drawOnlyScreenshotFrames_ = false;
+    bool windowFocused_ = true;  // until the window says otherwise (a window manager may never)
+    bool windowShown_ = true;
 };
 
 }  // namespace ct

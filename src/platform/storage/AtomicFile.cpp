@@ -37,9 +37,11 @@ bool WriteAll(int fd, std::string_view bytes, int& error) {
 // The rename itself lives in the directory entry; syncing the directory makes it survive a
 // power cut too. A failure here is not worth failing the write for: the data is in place.
 void SyncDirectoryOf(const std::string& path) {
-    std::string dir = std::filesystem::path(path).parent_path().string();
-    if (dir.empty()) dir = ".";
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    // A file name without a folder lives in the working directory. (Assigning "." to the
+    // string instead trips a false -Wrestrict warning of g++ 12 at -O3.)
+    const char* dir = parent.empty() ? "." : parent.c_str();
+    int fd = ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);

@@ -5,8 +5,10 @@
 
 #include "platform/render/SpriteField.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/BackKey.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RowLayout.h"
 #include "platform/ui/UIControls.h"
 #include "platform/ui/UIGraphic.h"
 
@@ -92,6 +94,8 @@ void RegisterUiComponents() {
 
     reg.Add<ToggleGroup>("ToggleGroup").Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
     reg.Add<Mask>("Mask").Field("showMaskGraphic", &Mask::showMaskGraphic);
+    reg.Add<RowLayout>("RowLayout").Field("items", &RowLayout::items).Field("spacing", &RowLayout::spacing);
+    reg.Add<BackKey>("BackKey").Field("steps", &BackKey::steps);
     reg.Add<ScrollRect>("ScrollRect")
         .Field("content", &ScrollRect::content)
         .Field("horizontal", &ScrollRect::horizontal)

@@ -228,6 +228,35 @@ std::optional<Vec2> UiSystem::ScreenCenterOf(const GameObject& element) {
     return Canvas::CanvasRectToScreen(RectTransform::FrameOf(element).CanvasRect()).Center();
 }
 
+namespace {
+bool OnScreen(Vec2 point) {
+    const Vec2 screen = Canvas::GameSize();
+    return Rect{0, 0, screen.x, screen.y}.Contains(point);
+}
+}  // namespace
+
+bool UiSystem::IsShowing(const GameObject& element) {
+    if (!element.activeInHierarchy()) return false;
+    const std::optional<Vec2> centre = ScreenCenterOf(element);
+    return centre && !RectTransform::FrameOf(element).Hidden() && OnScreen(*centre);
+}
+
+std::optional<std::string> UiSystem::PressRefusal(World& world, const GameObject& element) {
+    if (!element.activeInHierarchy()) return "inactive";
+    const std::optional<Vec2> centre = ScreenCenterOf(element);
+    if (!centre) return "not a UI element";
+    if (RectTransform::FrameOf(element).Hidden()) return "hidden (scale 0)";
+    if (!OnScreen(*centre)) return "off screen";
+    Component* control = ControlFor(const_cast<GameObject*>(&element));
+    if (!control) return "takes no press (no button, toggle or scroll view)";
+    GameObject* hit = HitTest(world, *centre);
+    if (!hit) return "nothing there takes a press (outside its mask, or no picture takes presses)";
+    if (Component* taker = ControlFor(hit); taker != control)
+        return "covered by " + (taker ? taker->gameObject().Path() : hit->Path());
+    if (auto* s = dynamic_cast<Selectable*>(control); s && !s->AcceptsPress()) return "not interactable";
+    return std::nullopt;
+}
+
 TextRenderer& UiSystem::TextRendererFor(Draw2D& draw) {
     static std::unique_ptr<TextRenderer> renderer;
     static Draw2D* owner = nullptr;

@@ -186,6 +186,21 @@ TEST_F(AudioSourceTest, GlobalPauseHoldsEverythingAndKeepsASourcesOwnPause) {
     EXPECT_TRUE(WaitFor([&] { return held.PlaybackCount() == 0; }));
 }
 
+// The platform's hold (a window in the background, an ad) and the game's own pause are two
+// holds: the sound comes back only when both are let go, whichever goes first.
+TEST_F(AudioSourceTest, ThePlatformsHoldAndTheGamesPauseBothHoldTheSound) {
+    AudioDevice& device = AudioDevice::Instance();
+    AudioVoiceGroup voice;
+    device.SetSuspended(true);
+    voice.PlayOneShot(shortClip_);
+    device.SetPaused(true);
+    device.SetPaused(false);  // the game resumes while the window is still away
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(voice.PlaybackCount(), 1) << "still held by the platform";
+    device.SetSuspended(false);
+    EXPECT_TRUE(WaitFor([&] { return voice.PlaybackCount() == 0; }));
+}
+
 // SDL_mixer stamps a paused channel with SDL's tick count, and a stamp of 0 reads as "not
 // paused": pauses made in the first millisecond of SDL's clock used to be lost, so a fresh
 // process that opened the device and paused at once kept playing. Restarting SDL (nothing

@@ -31,7 +31,8 @@ TEST(CommandLineTest, EveryOptionIsRead) {
     auto options = Parse({"--data-dir", "/tmp/d", "--seed", "18446744073709551615", "--start", "main:12",
                           "--ads=off", "--headless", "--run-for", "2.5", "--script", "s.txt",
                           "--events", "e.jsonl", "--log", "l.txt", "--screenshot", "0:first.png",
-                          "--screenshot=1.5:out/dir:x.png", "--dump-save", "gamedata.gd", "--help",
+                          "--screenshot=1.5:out/dir:x.png", "--screenshot", "frame:600:paused.png",
+                          "--screenshot", "real:12.5:menu.png", "--dump-save", "gamedata.gd", "--help",
                           "--version"});
     ASSERT_TRUE(options);
     EXPECT_EQ(options->dataDir, "/tmp/d");
@@ -40,15 +41,27 @@ TEST(CommandLineTest, EveryOptionIsRead) {
     EXPECT_EQ(options->startLevel, 12);
     EXPECT_EQ(options->ads, AdMode::Off);
     EXPECT_TRUE(options->headless);
-    EXPECT_EQ(options->runFor, 2.5);
+    EXPECT_EQ(options->runFor, (Moment{Moment::Clock::Game, 2.5}));
     EXPECT_EQ(options->scriptFile, "s.txt");
     EXPECT_EQ(options->eventsFile, "e.jsonl");
     EXPECT_EQ(options->logFile, "l.txt");
-    EXPECT_EQ(options->screenshots,
-              (std::vector<ScreenshotRequest>{{0.0, "first.png"}, {1.5, "out/dir:x.png"}}));
+    EXPECT_EQ(options->screenshots, (std::vector<ScreenshotRequest>{{{Moment::Clock::Game, 0.0}, "first.png"},
+                                                                    {{Moment::Clock::Game, 1.5}, "out/dir:x.png"},
+                                                                    {{Moment::Clock::Frame, 600}, "paused.png"},
+                                                                    {{Moment::Clock::Real, 12.5}, "menu.png"}}));
     EXPECT_EQ(options->dumpSaveFile, "gamedata.gd");
     EXPECT_TRUE(options->help);
     EXPECT_TRUE(options->version);
+}
+
+TEST(CommandLineTest, RunsEndAndRecordOnAnyClock) {
+    auto frames = Parse({"--run-for", "frame:900", "--record", "bug.txt"});
+    ASSERT_TRUE(frames);
+    EXPECT_EQ(frames->runFor, (Moment{Moment::Clock::Frame, 900}));
+    EXPECT_EQ(frames->recordFile, "bug.txt");
+    auto real = Parse({"--run-for=real:20"});
+    ASSERT_TRUE(real);
+    EXPECT_EQ(real->runFor, (Moment{Moment::Clock::Real, 20}));
 }
 
 TEST(CommandLineTest, StartScenes) {
@@ -94,6 +107,13 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineNamingThem) {
         {{"--screenshot", "2:out/.png"},
          "crosstown: --screenshot expects a file name ending in .png after ':', got '2:out/.png'"},
         {{"--seed", "1\n2"}, "crosstown: --seed expects a whole number, got '1?2'"},
+        {{"--run-for", "frame:0"}, "crosstown: --run-for expects a number of seconds greater than 0, got 'frame:0'"},
+        {{"--run-for", "frame:2.5"}, "crosstown: --run-for expects a number of seconds greater than 0, got 'frame:2.5'"},
+        {{"--screenshot", "frame:x.png"}, "crosstown: --screenshot expects SECONDS:FILE.png, got 'frame:x.png'"},
+        {{"--screenshot", "real:-1:x.png"},
+         "crosstown: --screenshot expects a time of 0 seconds or more before ':', got 'real:-1:x.png'"},
+        {{"--record", "bug.txt", "--headless"},
+         "crosstown: --record records a player in the window; it cannot go with --headless"},
     };
     for (const char* bad : {"main", "main:", "main:0", "main:-1", "main:1x", "main:99999999999", "Menu"})
         cases.push_back({{"--start", bad},
@@ -109,7 +129,8 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineNamingThem) {
 TEST(CommandLineTest, UsageNamesEveryOption) {
     const std::string usage = CommandLine::UsageText();
     for (const char* option : {"--data-dir", "--seed", "--start", "--ads", "--headless", "--run-for", "--script",
-                               "--events", "--log", "--screenshot", "--dump-save", "--help", "--version"})
+                               "--events", "--log", "--screenshot", "--dump-save", "--record", "--help", "--version",
+                               "frame:", "real:"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -7,6 +7,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/engine/InputScript.h"
+#include "platform/engine/UiLayer.h"
+#include "platform/scene/SceneBuilder.h"
+#include "platform/ui/UIControls.h"
+#include "platform/ui/UiComponents.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
@@ -106,7 +110,7 @@ TEST(InputScript, ParsesActionsInTimeOrderWithCommentsAndSpacesInNames) {
     EXPECT_EQ(actions[1].kind, ScriptAction::Kind::TapScreen) << "equal times keep the written order";
     EXPECT_EQ(actions[2].kind, ScriptAction::Kind::Click);
     EXPECT_EQ(actions[2].text, "Canvas/Pause Menu/Resume");
-    EXPECT_DOUBLE_EQ(actions[2].time, 2.5);
+    EXPECT_EQ(actions[2].when, (Moment{Moment::Clock::Game, 2.5}));
     EXPECT_EQ(actions[3].text, "Left Shift");
 }
 
@@ -115,17 +119,26 @@ TEST(InputScript, ParseErrorsNameTheFileAndLine) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"soon tap 1 2", "s.txt:1: expected a time in seconds, got 'soon'"},
-        {"# header\n\n1 jump 1 2", "s.txt:3: unknown action 'jump' (expected tap, tap-screen, click or key)"},
+        {"soon tap 1 2", "s.txt:1: expected a time (seconds, frame:N or real:SECONDS), got 'soon'"},
+        {"# header\n\n1 jump 1 2",
+         "s.txt:3: unknown action 'jump' (expected tap, tap-screen, click, key, press-screen, move-screen, "
+         "release-screen, wheel, quit or frame-time)"},
         {"1 tap 1", "s.txt:1: tap needs two numbers X Y"},
         {"1 tap-screen 1 y", "s.txt:1: tap-screen needs two numbers X Y"},
         {"1 tap 1 2 3", "s.txt:1: unexpected '3' after X Y"},
         {"1 click   # nothing to click", "s.txt:1: click needs an object path"},
         {"1 key", "s.txt:1: key needs a key name"},
         {"-1 tap 0 0", "s.txt:1: time must not be negative"},
-        {"1", "s.txt:1: expected an action (tap, tap-screen, click, key) after the time"},
-        {"1.5s tap 0 0", "s.txt:1: expected a time in seconds, got '1.5s'"},
+        {"1", "s.txt:1: expected an action (tap, tap-screen, click, key, ...) after the time"},
+        {"1.5s tap 0 0", "s.txt:1: expected a time (seconds, frame:N or real:SECONDS), got '1.5s'"},
         {"1 tap nan 0", "s.txt:1: tap needs two numbers X Y"},
+        {"frame:0 tap 0 0", "s.txt:1: expected a time (seconds, frame:N or real:SECONDS), got 'frame:0'"},
+        {"frame:1.5 tap 0 0", "s.txt:1: expected a time (seconds, frame:N or real:SECONDS), got 'frame:1.5'"},
+        {"real:-2 tap 0 0", "s.txt:1: expected a time (seconds, frame:N or real:SECONDS), got 'real:-2'"},
+        {"2 frame-time 0.016", "s.txt:1: frame-time belongs to a frame: frame:N frame-time SECONDS"},
+        {"frame:2 frame-time soon", "s.txt:1: frame-time needs a number of seconds, 0 or more"},
+        {"1 wheel", "s.txt:1: wheel needs one number of steps"},
+        {"1 quit now", "s.txt:1: quit takes nothing after it"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptAction> actions;
@@ -133,8 +146,8 @@ TEST(InputScript, ParseErrorsNameTheFileAndLine) {
         ASSERT_TRUE(error.has_value()) << c.text;
         EXPECT_EQ(*error, c.message) << c.text;
     }
-    std::vector<ScriptAction> actions;
-    EXPECT_EQ(InputScript::ParseFile("/nonexistent/run.txt", actions), "/nonexistent/run.txt: cannot read the script");
+    ParsedScript script;
+    EXPECT_EQ(InputScript::ParseFile("/nonexistent/run.txt", script), "/nonexistent/run.txt: cannot read the script");
 }
 
 TEST(InputScript, ScreenTapsUseReferencePixelsAndClicksOnMissingObjectsAreLogged) {
@@ -156,8 +169,98 @@ TEST(InputScript, ScreenTapsUseReferencePixelsAndClicksOnMissingObjectsAreLogged
     // Reference (360, 1280) is the bottom centre of the image: world (2, -1 - 6).
     EXPECT_NEAR(scene.recorder->presses[0].world.x, 2, 1e-4);
     EXPECT_NEAR(scene.recorder->presses[0].world.y, -7, 1e-4);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Script line 2: click Canvas/Nothing: no such object",
-                                               "Script line 3: click Panel/Close: the object is inactive"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Script line 2: click Canvas/Nothing refused: no such object",
+                                               "Script line 3: click Panel/Close refused: inactive"}));
+}
+
+// A canvas with one button a player can press and one for every reason a player could not.
+constexpr const char* kButtons = R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+  {"name": "open", "components": [{"type": "RectTransform", "anchoredPosition": [0, 300], "sizeDelta": [200, 100]},
+     {"type": "Image", "raycastTarget": true}, {"type": "Button"}],
+   "children": [{"name": "label", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "OK"}]}]},
+  {"name": "parked", "components": [{"type": "RectTransform", "anchoredPosition": [5000, 0], "sizeDelta": [200, 100]},
+     {"type": "Image", "raycastTarget": true}, {"type": "Button"}]},
+  {"name": "shrunk", "scale": [0, 0], "components": [{"type": "RectTransform", "sizeDelta": [200, 100]},
+     {"type": "Image", "raycastTarget": true}, {"type": "Button"}]},
+  {"name": "locked", "components": [{"type": "RectTransform", "anchoredPosition": [0, 150], "sizeDelta": [200, 100]},
+     {"type": "Image", "raycastTarget": true}, {"type": "Button", "interactable": false}]},
+  {"name": "under", "components": [{"type": "RectTransform", "anchoredPosition": [0, -300], "sizeDelta": [200, 100]},
+     {"type": "Image", "raycastTarget": true}, {"type": "Button"}]},
+  {"name": "sleeping", "active": false, "components": [{"type": "RectTransform", "sizeDelta": [200, 100]},
+     {"type": "Image", "raycastTarget": true}, {"type": "Button"}]},
+  {"name": "picture", "components": [{"type": "RectTransform", "anchoredPosition": [200, 0]}, {"type": "Image"}]},
+  {"name": "popup", "components": [{"type": "RectTransform", "anchoredPosition": [0, -300], "sizeDelta": [400, 300]},
+     {"type": "Image", "raycastTarget": true}]}]})";
+
+TEST(InputScript, ClickPressesOnlyWhatAPlayerCouldPressAndSaysWhyNot) {
+    RegisterUiComponents();
+    Scene scene;
+    SceneBuilder builder(scene.world, "buttons.json");
+    builder.Build(Json::parse(kButtons), "objects[0]");
+    builder.Resolve();
+    builder.Commit();
+    std::vector<std::string> clicked;
+    for (const char* name : {"open", "parked", "shrunk", "locked", "under", "sleeping"})
+        scene.world.Find("Canvas")->FindChild(name)->GetComponent<Button>()->AddListener(
+            [&clicked, name] { clicked.push_back(name); });
+    std::vector<ScriptAction> actions;
+    ASSERT_FALSE(InputScript::Parse("0 click Canvas/parked\n0 click Canvas/shrunk\n0 click Canvas/locked\n"
+                                    "0 click Canvas/under\n0 click Canvas/sleeping\n0 click Canvas/picture\n"
+                                    "0.5 click Canvas/open/label\n",
+                                    "s.txt", actions));
+    InputScript script(std::move(actions));
+    UiLayer ui;
+    scene.world.AddSystem(&script);
+    scene.world.AddSystem(&ui);  // the UI sees the pointer after the script pressed, as in the engine
+    Log::SetEchoToStderr(false);
+    Log::StartCapture();
+    scene.Frames(40);
+    auto lines = Log::StopCapture();
+    Log::SetEchoToStderr(true);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Script line 1: click Canvas/parked refused: off screen",
+                         "Script line 2: click Canvas/shrunk refused: hidden (scale 0)",
+                         "Script line 3: click Canvas/locked refused: not interactable",
+                         "Script line 4: click Canvas/under refused: covered by Canvas/popup",
+                         "Script line 5: click Canvas/sleeping refused: inactive",
+                         "Script line 6: click Canvas/picture refused: takes no press (no button, toggle or scroll view)",
+                     }));
+    EXPECT_EQ(clicked, (std::vector<std::string>{"open"})) << "a press on the label reaches its button";
+}
+
+// Under a pause the game clock stands still; frames and real seconds go on, so a script can
+// still press and resume.
+TEST(InputScript, FramesAndRealSecondsRunOnWhileTheGameIsPaused) {
+    Scene scene;
+    std::vector<ScriptAction> actions;
+    ASSERT_FALSE(InputScript::Parse("frame:10 tap 0 0\nreal:0.5 tap 1 1\n1 tap 2 2\n", "s.txt", actions));
+    InputScript script(std::move(actions));
+    scene.world.AddSystem(&script);
+    scene.world.time().SetTimeScale(0);
+    scene.Frames(60);
+    ASSERT_EQ(scene.recorder->presses.size(), 2u) << "the game-time tap waits for the game";
+    EXPECT_EQ(scene.recorder->presses[0].frame, 10);
+    EXPECT_EQ(scene.recorder->presses[1].frame, 31) << "frame 31 starts after 30 frames of 1/60 s";
+    EXPECT_FALSE(script.finished());
+    scene.world.time().SetTimeScale(1);
+    scene.Frames(61);
+    EXPECT_EQ(scene.recorder->presses.size(), 3u);
+    EXPECT_TRUE(script.finished());
+}
+
+TEST(InputScript, FrameTimesAndTheEndOfARecordedRun) {
+    ParsedScript parsed;
+    ASSERT_FALSE(InputScript::Parse("frame:1 frame-time 0.016\nframe:2 frame-time 0.2\nframe:3 quit\n"
+                                    "frame:2 press-screen 10 20\nframe:3 release-screen 10 20\n",
+                                    "rec.txt", parsed));
+    InputScript script(std::move(parsed));
+    EXPECT_EQ(script.FrameTimeOf(2), 0.2);
+    EXPECT_EQ(script.FrameTimeOf(3), std::nullopt);
+    GameTime time;
+    EXPECT_FALSE(script.EndsBefore(time));
+    time.Advance(0.016);
+    time.Advance(0.2);
+    EXPECT_TRUE(script.EndsBefore(time)) << "two frames were played: the run ends before the third";
 }
 
 TEST(Input, TouchesWinOverTheMouseAndAQuickTouchStillPresses) {
