@@ -245,21 +245,6 @@ def l21(net):
     ak.railway(net, -2.4, "RIGHT-LEFT", speed=0.8)
 
 
-def l23(net):
-    # A two-lane main road with people crossing it: a side street that gives way to it below, a
-    # lit one above. The lower junction sits far enough down that the main road's cars come into
-    # sight before a side-street car must decide.
-    a = net.junction("A", 0, -2.4, turns="SRL")
-    b = net.junction("B", 0, 0.9, turns="SRL")
-    net.street([(0, -EDGE_Y), a, b, (0, EDGE_Y)], fwd=2, back=2)
-    net.street([(-EDGE_X, -2.4), a])
-    net.street([(EDGE_X, 0.9), b])
-    net.build()
-    rk.priority(net, a, "NS")
-    rk.lights(net, b, {"N": 0, "S": 0, "E": 1}, green=[10, 6])
-    people(net, 3.5, zebras=[(a, "N", 1.4), (a, "S", 1.6)])
-
-
 def l22(net):
     # Lights with their zebras at the bottom, a one-way street that gives way in the middle, a
     # stop sign at the top.
@@ -277,6 +262,21 @@ def l22(net):
     rk.priority(net, b, "NS")
     rk.stops(net, c, "W")
     people(net, 4, lit=a, lit_arms="NS")
+
+
+def l23(net):
+    # A two-lane main road with people crossing it: a side street that gives way to it below, a
+    # lit one above. The lower junction sits far enough down that the main road's cars come into
+    # sight before a side-street car must decide.
+    a = net.junction("A", 0, -2.4, turns="SRL")
+    b = net.junction("B", 0, 0.9, turns="SRL")
+    net.street([(0, -EDGE_Y), a, b, (0, EDGE_Y)], fwd=2, back=2)
+    net.street([(-EDGE_X, -2.4), a])
+    net.street([(EDGE_X, 0.9), b])
+    net.build()
+    rk.priority(net, a, "NS")
+    rk.lights(net, b, {"N": 0, "S": 0, "E": 1}, green=[10, 6])
+    people(net, 3.5, zebras=[(a, "N", 1.4), (a, "S", 1.6)])
 
 
 def l24(net):
