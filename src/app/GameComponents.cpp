@@ -17,6 +17,7 @@
 #include "app/SplashBehaviour.h"
 #include "app/sound/GameSounds.h"
 #include "game/GameManager.h"
+#include "game/StorageNotice.h"
 #include "level/AdTimer.h"
 #include "level/InGameButtons.h"
 #include "level/InfoTipsMenu.h"
@@ -80,6 +81,7 @@ void RegisterAllComponents() {
     RegisterGameSounds();
     // Game state.
     GameManager::Register();
+    StorageNotice::Register();
     // Roads and cars.
     CarAutoBreak::Register();
     CarAutoBreakTrigger::Register();

@@ -18,7 +18,16 @@ void GameLogoAnimation::Register() {
     static bool done = false;
     if (done) return;
     done = true;
-    ComponentRegistry::Instance().Add<GameLogoAnimation>("GameLogoAnimation").Field("GM", &GameLogoAnimation::GM);
+    // Without the game manager the loading scene would wait on its logo for ever.
+    ComponentRegistry::Instance()
+        .Add<GameLogoAnimation>("GameLogoAnimation")
+        .Field("GM", &GameLogoAnimation::GM)
+        .Check([](const GameLogoAnimation& logo, const FieldReader& r) {
+            if (!r.placed()) return;
+            if (!logo.GM) r.Child("GM").Fail("names no object: the loading scene needs its game manager");
+            if (!logo.GM->GetComponent<GameManager>())
+                r.Child("GM").Fail("'" + logo.GM->name() + "' has no GameManager");
+        });
 }
 
 void GameLogoAnimation::Start() { StartRoutine(anim()); }

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -9,12 +10,15 @@
 #include "app/GameLanguage.h"
 #include "game/GameManager.h"
 #include "game/SaveFile.h"
+#include "platform/core/Escape.h"
 #include "platform/core/EventLog.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/CommandLine.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputScript.h"
+#include "platform/engine/OptionPaths.h"
+#include "platform/engine/StopSignal.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Template.h"
@@ -26,15 +30,24 @@
 namespace ct {
 namespace {
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
-    return text;
+// The number of levels of the game manager that --start main:K starts with (its template's
+// TotalLevels; 2, the manager's own, when the template leaves it out).
+int AuthoredLevelCount() {
+    TemplateRef manager = Template::Load("prefabs/GameManager");
+    const Json& components = manager->data().value("components", Json::array());
+    for (const Json& c : components)
+        if (c.is_object() && c.value("type", "") == "GameManager" && c.contains("TotalLevels"))
+            return c["TotalLevels"].get<int>();
+    return GameManager().TotalLevels;
+}
+
+// --start main:K with a level that is not there.
+std::optional<std::string> LevelProblem(const Options& options) {
+    if (options.startScene != "main") return std::nullopt;
+    const int levels = AuthoredLevelCount();
+    if (options.startLevel >= 1 && options.startLevel <= levels) return std::nullopt;
+    return "crosstown: --start main:" + std::to_string(options.startLevel) + ": there are levels 1 to " +
+           std::to_string(levels);
 }
 
 }  // namespace
@@ -43,15 +56,12 @@ std::optional<std::string> StartScene(Engine& engine, const Options& options) {
     World& world = engine.world();
     const std::string& scene = options.startScene;
     if (scene == "menu" || scene == "main") {
+        // The level is checked before the save is read: a bad --start reads nothing.
+        if (auto problem = LevelProblem(options)) return problem;
         GameObject* holder = Instantiate(Template::Load("prefabs/GameManager"));
         auto* gm = holder->GetComponent<GameManager>();
         gm->LoadData();
-        if (scene == "main") {
-            if (options.startLevel < 1 || options.startLevel > gm->TotalLevels)
-                return "crosstown: --start main:" + std::to_string(options.startLevel) + ": there are levels 1 to " +
-                       std::to_string(gm->TotalLevels);
-            gm->CurrentSelectedMap = options.startLevel - 1;
-        }
+        if (scene == "main") gm->CurrentSelectedMap = options.startLevel - 1;
         gm->LoadCars();
         SceneManager::Of(world).LoadSceneNow(scene);
         gm->actualScene = scene;
@@ -91,22 +101,45 @@ bool CopyStartingData(const DataDirectory& data, const std::string& into) {
     return true;
 }
 
+// Everything a bad command line can be found out by, before the run reads or writes anything:
+// the paths, the script, the level of --start main:K. One line, or nothing.
+std::optional<std::string> CheckCommandLine(const Options& options, std::unique_ptr<InputScript>& script) {
+    if (auto problem = OptionPaths::Check(options)) return problem;
+    if (!options.scriptFile.empty()) {
+        ParsedScript parsed;
+        if (auto error = InputScript::ParseFile(options.scriptFile, parsed))
+            return "crosstown: --script: " + EscapedForLine(*error);
+        script = std::make_unique<InputScript>(std::move(parsed));
+    }
+    return LevelProblem(options);
+}
+
 int Run(const Options& options) {
-    // Before anything else speaks: the save record alone on stdout, for a person or a tool.
-    if (!options.dumpSaveFile.empty()) {
-        std::string problem = DumpSaveFile(options.dumpSaveFile, std::cout);
-        std::cout.flush();
-        if (problem.empty()) return 0;
-        std::fprintf(stderr, "crosstown: --dump-save: %s\n", problem.c_str());
-        return 1;
+    RegisterAllComponents();
+    std::unique_ptr<InputScript> script;
+    if (auto problem = CheckCommandLine(options, script)) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return 2;
     }
+
     DataDirectory& data = DataDirectory::Instance();
-    if (!data.Open(options.dataDir)) {
-        std::fprintf(stderr, "crosstown: cannot use the data directory '%s'\n", DataDirectory::Choose(options.dataDir).c_str());
-        return 1;
+    std::string why;
+    if (!data.Open(options.dataDir, DataDirectory::SystemEnv, &why)) {
+        std::fprintf(stderr, "crosstown: %s\n", why.c_str());
+        return options.dataDir.empty() ? 1 : 2;
     }
-    std::string logPath = options.logFile.empty() ? data.Path("log.txt") : options.logFile;
-    if (!Log::OpenFile(logPath)) std::fprintf(stderr, "crosstown: cannot write the log file '%s'\n", logPath.c_str());
+    if (!options.logFile.empty()) {
+        if (!Log::OpenFile(options.logFile)) {
+            std::fprintf(stderr, "crosstown: --log: cannot write '%s'\n", EscapedForLine(options.logFile).c_str());
+            return 2;
+        }
+    } else if (!Log::OpenFile(data.Path("log.txt"))) {
+        std::fprintf(stderr, "crosstown: cannot write the log file '%s'\n", data.Path("log.txt").c_str());
+    }
+    if (!options.eventsFile.empty() && !EventLog::Open(options.eventsFile)) {
+        std::fprintf(stderr, "crosstown: --events: cannot write '%s'\n", EscapedForLine(options.eventsFile).c_str());
+        return 2;
+    }
     const uint64_t seed = options.seed ? *options.seed : Random::SeedFromClock();
     Random::Seed(seed);
     Preferences::Instance().SetDirectory(data.Root());
@@ -119,30 +152,10 @@ int Run(const Options& options) {
         UrlOpener::SetRecording(true);
     }
 
-    if (!options.eventsFile.empty() && !EventLog::Open(options.eventsFile)) {
-        std::fprintf(stderr, "crosstown: --events: cannot write '%s'\n", options.eventsFile.c_str());
-        return 2;
-    }
-    std::unique_ptr<InputScript> script;
-    if (!options.scriptFile.empty()) {
-        std::optional<std::string> text = ReadFile(options.scriptFile);
-        if (!text) {
-            std::fprintf(stderr, "crosstown: --script: cannot read '%s'\n", options.scriptFile.c_str());
-            return 2;
-        }
-        ParsedScript parsed;
-        if (auto error = InputScript::Parse(*text, options.scriptFile, parsed)) {
-            std::fprintf(stderr, "crosstown: --script: %s\n", error->c_str());
-            return 2;
-        }
-        script = std::make_unique<InputScript>(std::move(parsed));
-    }
-
-    RegisterAllComponents();
     AndroidVibration::Initialise();
     const std::string startCopy = options.recordFile + ".data";
     if (!options.recordFile.empty() && !CopyStartingData(data, startCopy)) {
-        std::fprintf(stderr, "crosstown: --record: cannot write '%s'\n", startCopy.c_str());
+        std::fprintf(stderr, "crosstown: --record: cannot write '%s'\n", EscapedForLine(startCopy).c_str());
         return 2;
     }
     EngineOptions engineOptions;
@@ -160,20 +173,24 @@ int Run(const Options& options) {
             GameLanguage::ApplySetting();
             if (!options.recordFile.empty() &&
                 !engine.Record(options.recordFile, RecordingHeader(options, seed, startCopy))) {
-                std::fprintf(stderr, "crosstown: --record: cannot write '%s'\n", options.recordFile.c_str());
+                Log::Write("crosstown: --record: cannot write '" + EscapedForLine(options.recordFile) + "'");
                 status = 2;
             } else if (auto problem = StartScene(engine, options)) {
-                std::fprintf(stderr, "%s\n", problem->c_str());
+                Log::Write(*problem);
                 status = 2;
             } else {
                 engine.Run(options.runFor);
             }
         } catch (const DataError& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            Log::Write(e.what());
+            Log::Write(e.what());  // stderr and log.txt, once
+            status = 1;
+        } catch (const std::exception& e) {
+            // Whatever went wrong, the player keeps what a normal exit keeps.
+            Log::Write("crosstown: stopped by an internal error: " + EscapedForLine(e.what()));
             status = 1;
         }
     }
+    if (int signal = StopSignal::Received()) LogLine("Run ended: stopped by ", strsignal(signal));
     // Unflushed preference writes reach the disk at a clean exit.
     Preferences::Instance().Save();
     EventLog::Close();
@@ -198,7 +215,38 @@ int RunProgram(int argc, char** argv) {
         std::cout << CommandLine::VersionText();
         return 0;
     }
-    return Run(*options);
+    if (!options->dumpSaveFile.empty()) {
+        // A tool's question about one file: nothing else is read, written or said.
+        std::string problem = DumpSaveFile(options->dumpSaveFile, std::cout);
+        std::cout.flush();
+        if (problem.empty()) return 0;
+        std::fprintf(stderr, "crosstown: --dump-save: %s\n", problem.c_str());
+        return 1;
+    }
+    StopSignal::Install();
+    int status = 1;
+    try {
+        status = Run(*options);
+    } catch (...) {
+        // Outside the main loop (start-up, the data checks of --start): one line, and what
+        // can be saved is saved.
+        std::string line = "crosstown: stopped by an internal error";
+        try {
+            throw;
+        } catch (const DataError& e) {
+            line = e.what();
+        } catch (const std::exception& e) {
+            line += ": " + EscapedForLine(e.what());
+        } catch (...) {
+        }
+        std::fprintf(stderr, "%s\n", line.c_str());
+        Preferences::Instance().Save();
+        EventLog::Close();
+        Log::CloseFile();
+        status = 1;
+    }
+    StopSignal::EndBySameSignal();
+    return status;
 }
 
 }  // namespace ct

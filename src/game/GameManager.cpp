@@ -8,29 +8,55 @@
 #include "app/AndroidVibration.h"
 #include "game/SaveFile.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Escape.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/services/AdService.h"
 #include "platform/services/BuildSettings.h"
+#include "platform/storage/DamagedFile.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/Preferences.h"
 #include "traffic/SpawnCars.h"
 
 namespace ct {
 
+namespace {
+
+// The level tables are read by level index without further checks (the HUD, the car
+// controller, the level end), so each must hold an entry for every level.
+void CheckLevelTables(const GameManager& gm, const FieldReader& r) {
+    const auto levels = static_cast<size_t>(gm.TotalLevels);
+    const std::pair<const char*, size_t> tables[] = {
+        {"starsNeededToPlayLevel", gm.starsNeededToPlayLevel.size()},
+        {"carsNeededToPassFor3Stars", gm.carsNeededToPassFor3Stars.size()},
+        {"maxCarTime", gm.maxCarTime.size()},
+    };
+    for (const auto& [name, size] : tables)
+        if (size < levels)
+            r.Child(name).Fail("has " + std::to_string(size) + " entries for " + std::to_string(levels) +
+                               " levels (TotalLevels)");
+    if (gm.CurrentSelectedMap >= gm.TotalLevels)
+        r.Child("CurrentSelectedMap").Fail("names level index " + std::to_string(gm.CurrentSelectedMap) + " of " +
+                                           std::to_string(levels) + " levels (TotalLevels)");
+}
+
+}  // namespace
+
 void GameManager::Register() {
+    // Three-star counts and the penalty limit divide the coins of a level: never 0.
     ComponentRegistry::Instance()
         .Add<GameManager>("GameManager")
-        .Field("TotalLevels", &GameManager::TotalLevels)
-        .Field("starsNeededToPlayLevel", &GameManager::starsNeededToPlayLevel)
-        .Field("maxPenaltyPoints", &GameManager::maxPenaltyPoints)
-        .Field("carsNeededToPassFor3Stars", &GameManager::carsNeededToPassFor3Stars)
-        .Field("maxCarTime", &GameManager::maxCarTime)
+        .Field("TotalLevels", &GameManager::TotalLevels, Limits{1, kMostLevels})
+        .Field("starsNeededToPlayLevel", &GameManager::starsNeededToPlayLevel, Limits{0, 3 * kMostLevels})
+        .Field("maxPenaltyPoints", &GameManager::maxPenaltyPoints, Limits{1, kLargestAuthoredNumber})
+        .Field("carsNeededToPassFor3Stars", &GameManager::carsNeededToPassFor3Stars, Limits{1, kLargestAuthoredNumber})
+        .Field("maxCarTime", &GameManager::maxCarTime, Limits{0, kLargestAuthoredNumber})
         .Field("CarAutoBreakBrain", &GameManager::CarAutoBreakBrain)
         .Field("RevivalHeart", &GameManager::RevivalHeart)
         .Field("bonus_money_prefab", &GameManager::bonus_money_prefab)
-        .Field("CurrentSelectedMap", &GameManager::CurrentSelectedMap);
+        .Field("CurrentSelectedMap", &GameManager::CurrentSelectedMap, Limits{0, kMostLevels - 1})
+        .Check(CheckLevelTables);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -140,6 +166,13 @@ void GameManager::LoadCars() { game_cars = Template::LoadAll("NewCars"); }
 std::string GameManager::SaveFilePath() { return DataDirectory::Instance().Path(SaveFile::kFileName); }
 
 bool GameManager::SaveData() {
+    if (saveProblem == SaveProblem::Unreadable) {
+        // The file there may still hold the player's progress: never write over it.
+        if (!saveRefusalLogged_)
+            LogLine("Progress is not saved: the save file could not be read at the start and is kept as it is");
+        saveRefusalLogged_ = true;
+        return false;
+    }
     SaveGameData data;
     data.player_money = player_money;
     data.player_diamonds = player_diamonds;
@@ -155,6 +188,9 @@ int GameManager::LoadData() {
     levelData.clear();
     player_upgrades.clear();
     player_cars.clear();
+    saveProblem = SaveProblem::None;
+    keptAsidePath.clear();
+    saveRefusalLogged_ = false;
     Preferences::Instance().SetFloat("video_ads_timer", 0.0f);
     LogLine("Loading data...");
     levelData.resize(static_cast<size_t>(std::max(TotalLevels, 0)));
@@ -177,23 +213,36 @@ int GameManager::LoadData() {
                 break;
             }
         }
+        // More records than levels (a save from a game with more levels): the selection stays
+        // on a level that exists.
+        CurrentSelectedMap = std::clamp(CurrentSelectedMap, 0, std::max(TotalLevels - 1, 0));
         return 1;
     }
 
-    if (read.status == SaveFile::Status::Missing) {
-        LogLine("No save file found: ", read.error);
-    } else {
-        // Never write over a save we could not read: the next SaveData would destroy whatever
-        // progress is still in it. Keep it beside the new one for a look later.
-        const std::string aside = path + ".bad";
-        std::error_code ec;
-        std::filesystem::rename(path, aside, ec);
-        if (ec)
-            LogLine("Save file ", path, " is damaged (", read.error, ") and could not be moved aside: ", ec.message(),
-                    "; starting without a save");
-        else
-            LogLine("Save file ", path, " is damaged (", read.error, "); kept as ", aside,
-                    ", starting without a save");
+    switch (read.status) {
+        case SaveFile::Status::Missing: LogLine("No save file found: ", read.error); break;
+        case SaveFile::Status::Unreadable:
+            // Only a missing file is a first start. This one may hold the player's progress
+            // (a permission or a disk problem): leave it alone and play on without saving.
+            saveProblem = SaveProblem::Unreadable;
+            LogLine("Save file ", path, " could not be read (", read.error,
+                    "); playing on without saving, the file is kept as it is");
+            break;
+        default: {
+            // Never write over a save we could not decode: keep it beside the new one, under a
+            // name of its own, for a look later.
+            std::string error;
+            if (std::optional<std::string> aside = DamagedFile::KeepAside(path, error)) {
+                saveProblem = SaveProblem::KeptAside;
+                keptAsidePath = *aside;
+                LogLine("Save file ", path, " is damaged (", EscapedForLine(read.error), "); kept as ", *aside,
+                        ", starting without a save");
+            } else {
+                saveProblem = SaveProblem::Unreadable;
+                LogLine("Save file ", path, " is damaged (", EscapedForLine(read.error),
+                        ") and could not be moved aside (", error, "); playing on without saving");
+            }
+        }
     }
     CurrentSelectedMap = 0;
     player_cars.insert(player_cars.end(), {"car_01", "car_03", "car_10"});

@@ -20,6 +20,8 @@ class IngameInterface;
 class GameManager : public Component {
 public:
     static constexpr const char* kObjectName = "GameManager";
+    // More levels than this is a slip in the data (the level scene holds a map for each).
+    static constexpr int kMostLevels = 1000;
 
     // Registers the component and its authored fields.
     static void Register();
@@ -57,6 +59,11 @@ public:
     int reviveState = 0;                          // 0 none yet, 1 diamonds, 2 rewarded ad, -1 no revive
     bool goToCarsMarket = false;
 
+    // What LoadData found wrong with the save file.
+    enum class SaveProblem { None, KeptAside, Unreadable };
+    SaveProblem saveProblem = SaveProblem::None;
+    std::string keptAsidePath;                    // KeptAside: where the damaged save went
+
     // ---- Lifecycle ----
     void Awake() override;
     void Update() override;
@@ -76,8 +83,10 @@ public:
     // Writes the progress to the save file. Returns false (logged) when the write failed; the
     // old file is then still whole.
     bool SaveData();
-    // Reads the save file: 1 when a save was read, -1 for a first start (no save, or a damaged
-    // one, which is kept aside as gamedata.gd.bad).
+    // Reads the save file: 1 when a save was read, -1 for a first start. Only a missing file is
+    // a plain first start; a damaged one is kept aside under a name of its own first, and one
+    // that cannot be read at all is left alone and nothing is saved over it in this run
+    // (saveProblem says which, for the notice that tells the player).
     int LoadData();
     // Removes the save file when there is one.
     void DeleteData();
@@ -103,6 +112,7 @@ public:
 
 private:
     void ActivateSelectedMap();
+    bool saveRefusalLogged_ = false;
 };
 
 }  // namespace ct

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Escape.h"
 #include "platform/storage/AtomicFile.h"
 
 namespace ct {
@@ -63,12 +64,21 @@ private:
 
 // ---- reading: a generic tree first, then the record's shape is checked against it ----
 
+struct Field;
+
 struct Value {
     uint8_t tag = kNull;
     int32_t number = 0;
-    std::string text;                                   // String; class name of a Record
-    std::vector<Value> items;                           // List
-    std::vector<std::pair<std::string, Value>> fields;  // Record
+    std::string text;           // String; class name of a Record
+    std::vector<Value> items;   // List
+    std::vector<Field> fields;  // Record
+};
+
+// A record's named value. Its own type rather than a pair: a vector may hold a type that is
+// still incomplete where it is declared, a pair may not (clang with libstdc++ refuses it).
+struct Field {
+    std::string name;
+    Value value;
 };
 
 struct Damaged {
@@ -136,7 +146,7 @@ public:
         for (uint32_t i = 0; i < count; ++i) {
             std::string name = Text();
             uint8_t tag = U8();
-            v.fields.emplace_back(std::move(name), ReadValue(tag, depth + 1));
+            v.fields.push_back({std::move(name), ReadValue(tag, depth + 1)});
         }
     }
 
@@ -148,10 +158,10 @@ private:
 // Finds a field by name; a field named twice is damage (which of the two would be the truth?).
 const Value* FieldOf(const Value& record, std::string_view name) {
     const Value* found = nullptr;
-    for (const auto& [fieldName, value] : record.fields) {
-        if (fieldName != name) continue;
+    for (const Field& field : record.fields) {
+        if (field.name != name) continue;
         if (found) throw Damaged{"field " + std::string(name) + " of " + record.text + " is stored twice"};
-        found = &value;
+        found = &field.value;
     }
     return found;
 }
@@ -253,25 +263,36 @@ bool SaveFile::Write(const std::string& path, const SaveGameData& data) {
 }
 
 SaveFile::ReadResult SaveFile::Read(const std::string& path) {
+    using Outcome = AtomicFile::ReadResult::Outcome;
     ReadResult result;
-    std::optional<std::string> bytes = AtomicFile::Read(path, &result.error);
-    if (!bytes) {
-        result.status = Status::Missing;
+    AtomicFile::ReadResult file = AtomicFile::ReadWhole(path);
+    if (file.outcome != Outcome::Read) {
+        result.status = file.outcome == Outcome::Missing ? Status::Missing : Status::Unreadable;
+        result.error = file.error;
         return result;
     }
-    result.status = Decode(*bytes, result.data, result.error) ? Status::Loaded : Status::Damaged;
+    result.status = Decode(file.bytes, result.data, result.error) ? Status::Loaded : Status::Damaged;
     return result;
 }
 
 std::string DumpSaveFile(const std::string& path, std::ostream& out) {
     SaveFile::ReadResult read = SaveFile::Read(path);
+    const std::string shown = "'" + EscapedForLine(path) + "'";
     switch (read.status) {
-        case SaveFile::Status::Missing: return "cannot read save file '" + path + "': " + read.error;
-        case SaveFile::Status::Damaged: return "'" + path + "' is not a readable save file: " + read.error;
+        case SaveFile::Status::Missing:
+        case SaveFile::Status::Unreadable: return "cannot read save file " + shown + ": " + read.error;
+        case SaveFile::Status::Damaged: return shown + " is not a readable save file: " + EscapedForLine(read.error);
         case SaveFile::Status::Loaded: break;
     }
-    out << ToJson(read.data).dump(2) << "\n";
+    out << SaveRecordText(std::move(read.data)) << "\n";
     return {};
+}
+
+std::string SaveRecordText(SaveGameData data) {
+    for (auto* list : {&data.player_upgrades, &data.player_cars})
+        if (*list)
+            for (std::string& text : **list) text = EscapedUtf8(text);
+    return ToJson(data).dump(2);
 }
 
 }  // namespace ct

@@ -35,19 +35,23 @@ public:
     // the old save or the new one, never a broken file. False (logged) when it failed.
     static bool Write(const std::string& path, const SaveGameData& data);
 
-    enum class Status { Loaded, Missing, Damaged };
+    enum class Status { Loaded, Missing, Unreadable, Damaged };
     struct ReadResult {
         Status status = Status::Missing;
         SaveGameData data;
-        std::string error;  // why it is missing or damaged
+        std::string error;  // why it is missing, unreadable or damaged
     };
-    // Missing: the file could not be opened (error is the system's reason).
-    // Damaged: it was read but is not a whole save record.
+    // Missing: there is no such file (a first start). Unreadable: it is there but could not be
+    // read (error is the system's reason). Damaged: it was read but is not a whole save record.
     static ReadResult Read(const std::string& path);
 };
 
-// `crosstown --dump-save FILE`: prints the record of a save file as JSON. Returns an empty
-// string when it printed, else a one-line reason naming the file (nothing is printed then).
+// `crosstown --dump-save FILE`: prints the record of a save file as JSON (SaveRecordText).
+// Returns an empty string when it printed, else a one-line reason naming the file (nothing is
+// printed then).
 std::string DumpSaveFile(const std::string& path, std::ostream& out);
+// The record as indented JSON; texts that are not UTF-8 (a save stores bytes, JSON cannot) are
+// shown with their odd bytes as \xNN.
+std::string SaveRecordText(SaveGameData data);
 
 }  // namespace ct

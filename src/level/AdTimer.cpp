@@ -5,7 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "menu/TimeCheck.h"
 #include "menu/TimeInternet.h"
+#include "platform/core/Escape.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -41,9 +43,11 @@ int64_t AdTimer::GetInternetTime() {
 Routine AdTimer::AddRevivePoints() {
     Preferences& prefs = Preferences::Instance();
     for (;;) {
-        if (!prefs.HasKey(kStampKey)) {
+        // A stamp that is no time (or one out of range) counts as none: a fresh one is taken.
+        if (!TimeCheck::ParseStored(prefs.GetString(kStampKey))) {
             const int64_t first = GetInternetTime();
             if (first > 0) {
+                TimeCheck::AgreesWithPrevious(first);
                 prefs.SetString(kStampKey, std::to_string(first));
                 prefs.SetInt(kAdsKey, kMaxReviveAds);
                 prefs.Save();
@@ -65,16 +69,24 @@ Routine AdTimer::AddRevivePoints() {
 void AdTimer::RefillAt(int64_t now) {
     Preferences& prefs = Preferences::Instance();
     if (!prefs.HasKey(kStampKey)) return;
-    const std::string text = prefs.GetString(kStampKey);
-    int64_t stamp = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), stamp);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        LogLine("reward_ads_timer is not a time: '", text, "'");
+    const bool confirmed = TimeCheck::AgreesWithPrevious(now);
+    const std::optional<int64_t> stored = TimeCheck::ParseStored(prefs.GetString(kStampKey));
+    if (!stored) {
+        LogLine("reward_ads_timer is not a time: '", EscapedForLine(prefs.GetString(kStampKey)), "'");
+        return;
+    }
+    const int64_t stamp = *stored;
+    if (now < 0 || now > TimeCheck::kLatestStored) return;
+    // One reply far ahead would grant the whole allowance and push the stamp further still:
+    // such a reading counts only when another reading agrees with it.
+    if (TimeCheck::Judge(now, stamp) == TimeCheck::Verdict::Far && !confirmed) {
+        LogLine("reward_ads_timer: network time is far after the stamp; waiting for another reading");
         return;
     }
     // The difference first, in whole seconds: network times near 4e9 lose whole minutes in a float.
     const float minutes = static_cast<float>(now - stamp) / 60.0f;
-    const int ads = prefs.GetInt(kAdsKey);
+    // A count from the file outside 0 .. 5 was never written by the game.
+    const int ads = std::clamp(prefs.GetInt(kAdsKey), 0, kMaxReviveAds);
     if (!(minutes > kRefillAfterMinutes) || ads > kMaxReviveAds - 1) return;
 
     // One ad per ten minutes, and the stamp moves half an hour per ad: a long absence pushes the

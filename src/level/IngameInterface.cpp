@@ -424,6 +424,13 @@ void IngameInterface::GoToCarsMarket() {
 void IngameInterface::PlayOrMenu() {
     LogLine("PlayOrMenu()");
     if (NavigationCommon()) ShowAd();
+    if (GM && GM->CurrentSelectedMap + 1 >= GM->TotalLevels) {
+        // The last level has no next one: its button is hidden, but a press that still comes
+        // (an old layout, a script) must not run past the level tables.
+        LogLine("PlayOrMenu(): level ", GM->CurrentSelectedMap + 1, " is the last; back to the menu");
+        ChangeToScene("menu");
+        return;
+    }
     if (GM) {
         GM->CurrentSelectedMap += 1;
         GM->currentScene = "temp_restart";

@@ -7,7 +7,9 @@
 #include "game/GameManager.h"
 #include "level/WarningAnimation.h"
 #include "menu/MenuNavigator.h"
+#include "menu/TimeCheck.h"
 #include "menu/TimeInternet.h"
+#include "platform/core/Escape.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -28,12 +30,6 @@ struct Reward {
     int coins;
 };
 constexpr Reward kRewards[kCalendarDays] = {{5, 30}, {5, 40}, {10, 40}, {10, 100}, {15, 110}, {15, 120}};
-
-int64_t ParseTime(const std::string& text) {
-    int64_t value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
 
 }  // namespace
 
@@ -83,21 +79,34 @@ void DailyRewards::DailyCheck() {
         now = timeSource();
     else if (net)
         now = net->NtpTime();
-    time = static_cast<int64_t>(now);
+    // A network time lies in 0 .. 2^32 (anything else is no time: the cast stays defined).
+    time = now >= 0 && now < static_cast<double>(TimeCheck::kLatestStored) ? static_cast<int64_t>(now) : -1;
     if (time == -1) {
         LogLine("DailyRewards: Couldn't get current time.");
         return;
     }
+    const bool confirmed = TimeCheck::AgreesWithPrevious(time);
     Preferences& prefs = Preferences::Instance();
-    if (!prefs.HasKey(kLastCheckKey)) {
-        // The first visit starts the clock and pays nothing.
+    const std::optional<int64_t> last =
+        prefs.HasKey(kLastCheckKey) ? TimeCheck::ParseStored(prefs.GetString(kLastCheckKey)) : std::nullopt;
+    if (!last) {
+        // The first visit starts the clock and pays nothing; so does a stored check that is
+        // no time at all.
+        if (prefs.HasKey(kLastCheckKey))
+            LogLine("DailyRewards: the stored check '", EscapedForLine(prefs.GetString(kLastCheckKey)),
+                    "' is not a time; the clock starts again.");
         prefs.SetString(kLastCheckKey, std::to_string(time));
         prefs.Save();
         return;
     }
-    const int64_t last = ParseTime(prefs.GetString(kLastCheckKey));
-    const int64_t hours = (time - last) / kSecondsPerHour;
+    const int64_t hours = (time - *last) / kSecondsPerHour;
     LogLine("DailyRewards: Player was offline for ", hours, " hours.");
+    // One reply far ahead would lose the streak and store a time that pays nothing until
+    // then: such a reading counts only when another reading agrees with it.
+    if (TimeCheck::Judge(time, *last) == TimeCheck::Verdict::Far && !confirmed) {
+        LogLine("DailyRewards: network time is ", hours / 24, " days after the last check; waiting for another reading.");
+        return;
+    }
     if (hours >= kEarliestHours && hours <= kLatestHours) {
         Advance();
     } else if (hours > kLatestHours) {

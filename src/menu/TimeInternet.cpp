@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "menu/SntpReply.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/services/UdpSocket.h"
@@ -11,10 +12,6 @@ namespace ct {
 namespace {
 // Leap indicator 0, version 3, mode 3 (client).
 constexpr uint8_t kClientRequest = 0x1B;
-
-uint32_t BigEndian32(const uint8_t* bytes) {
-    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
-}
 
 double Failed(const std::string& why) {
     LogLine("Could not get NTP time");
@@ -30,14 +27,7 @@ void TimeInternet::Register() {
     ComponentRegistry::Instance().Add<TimeInternet>("TimeInternet");
 }
 
-double TimeInternet::TransmitTimeOf(const uint8_t (&packet)[48]) {
-    const uint64_t seconds = BigEndian32(packet + 40);
-    const uint64_t fraction = BigEndian32(packet + 44);
-    // The fraction is in units of 2^-32 s; keep whole milliseconds, as the daily rewards and
-    // the ad timer only ever look at whole seconds.
-    const uint64_t milliseconds = seconds * 1000 + ((fraction * 1000) >> 32);
-    return static_cast<double>(milliseconds) / 1000.0;
-}
+double TimeInternet::TransmitTimeOf(const uint8_t (&packet)[48]) { return SntpTransmitTime(packet); }
 
 double TimeInternet::NtpTime() { return NtpTime(settings_ ? *settings_ : BuildSettings::Current()); }
 
@@ -49,15 +39,20 @@ double TimeInternet::NtpTime(const BuildSettings& settings) {
     std::optional<Ipv4Address> address = UdpSocket::Resolve(settings.ntpHost, error);
     if (!address) return Failed(error);
 
+    // Room for more than a reply, so that a datagram longer than 48 bytes shows as one.
+    uint8_t reply[kPacketSize + 16] = {};
     UdpSocket socket;
+    int got = -1;
     if (!socket.Connect(*address, static_cast<uint16_t>(settings.ntpPort)) ||
         !socket.SetReceiveTimeout(kReceiveTimeoutMs) || !socket.Send(packet, sizeof packet) ||
-        socket.Receive(packet, sizeof packet) < 0)
+        (got = socket.Receive(reply, sizeof reply)) < 0)
         return Failed(socket.LastError());
     socket.Close();
 
-    // A short reply leaves the rest of the request in place (zeros), as the server sent it.
-    return TransmitTimeOf(packet);
+    // Only a time server's answer is a time: an empty, cut or refusing reply is none.
+    std::string why;
+    const std::optional<double> time = ParseSntpReply({reply, static_cast<size_t>(got)}, &why);
+    return time ? *time : Failed(why);
 }
 
 }  // namespace ct

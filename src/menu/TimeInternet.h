@@ -1,6 +1,7 @@
 #pragma once
 // A minimal network-time client: one SNTP request, the server's transmit time in seconds
-// since 1900-01-01 00:00 UTC, or -1 when no time was obtained. Blocking (1000 ms time-out).
+// since 1900-01-01 00:00 UTC, or -1 when no time was obtained (no answer, or an answer that is
+// not a time server's: ParseSntpReply). Blocking (1000 ms time-out).
 // It sits on the "GameManager" object, where the daily rewards and the revive-ad timer find it.
 #include <cstdint>
 #include <optional>

@@ -38,6 +38,15 @@ float HandlingFactor(const GameManager& gm) {
     return 1.0f;
 }
 
+// Collisions, taps, colours, shadows and penalty markers all go through the car's "body": its
+// solid box is what meets other cars and the map's areas.
+void CheckCarShape(const CarController& car, const FieldReader& r) {
+    const GameObject* body = car.gameObject().FindChild("body");
+    if (!body) r.Fail("the car has no child \"body\" (its sprite and solid box collider)");
+    const auto* box = body->GetComponent<BoxCollider>();
+    if (!box || box->isTrigger()) r.Fail("the car's \"body\" has no solid BoxCollider");
+}
+
 }  // namespace
 
 void CarController::Register() {
@@ -59,7 +68,8 @@ void CarController::Register() {
         .Field("bodyOrderInLayer", &CarController::bodyOrderInLayer)
         .Field("SignalArrowsGO", &CarController::SignalArrowsGO)
         .Field("TouchableObjectCollider", &CarController::TouchableObjectCollider)
-        .Field("allHitObjects", &CarController::allHitObjects);
+        .Field("allHitObjects", &CarController::allHitObjects)
+        .Check(CheckCarShape);
 }
 
 void CarController::Awake() {

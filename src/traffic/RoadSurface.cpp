@@ -35,13 +35,17 @@ Color ColorNamed(const std::string& name, const FieldReader& r) {
     return c;
 }
 
+// Road and pavement widths, in world units.
+constexpr Limits kRoadWidths{0, 100};
+
 void ReadRoad(const Json& j, RoadSurface::Road& road, const FieldReader& r) {
     if (!j.is_object()) r.Fail("expected a road {points, width, lanes, centerLine, pavement}");
     if (!j.contains("points")) r.Fail("a road needs its points");
-    ReadField(j["points"], road.points, r.Child("points"));
+    // Within the map's reach: a road runs to its far ends one dash at a time.
+    ReadField(j["points"], road.points, r.Child("points"), kCoordinateLimits);
     if (road.points.size() < 2) r.Child("points").Fail("a road needs at least two points");
-    if (j.contains("width")) ReadField(j["width"], road.width, r.Child("width"));
-    if (j.contains("lanes")) ReadField(j["lanes"], road.lanes, r.Child("lanes"));
+    if (j.contains("width")) ReadField(j["width"], road.width, r.Child("width"), kRoadWidths);
+    if (j.contains("lanes")) ReadField(j["lanes"], road.lanes, r.Child("lanes"), Limits{1, 16});
     if (j.contains("centerLine")) {
         ReadField(j["centerLine"], road.centerLine, r.Child("centerLine"));
         if (road.centerLine != "dashed" && road.centerLine != "solid" && road.centerLine != "none")
@@ -51,16 +55,18 @@ void ReadRoad(const Json& j, RoadSurface::Road& road, const FieldReader& r) {
         ReadField(j["centerColor"], road.centerColor, r.Child("centerColor"));
         ColorNamed(road.centerColor, r.Child("centerColor"));  // fails early on a bad colour
     }
-    if (j.contains("pavement")) ReadField(j["pavement"], road.pavement, r.Child("pavement"));
+    if (j.contains("pavement")) ReadField(j["pavement"], road.pavement, r.Child("pavement"), kRoadWidths);
 }
 
 // A size written as one number (a square) or [w, h].
 void ReadSize(const Json& j, Vec2& out, const FieldReader& r) {
+    const Limits sizes{0, kLargestCoordinate};
     if (j.is_number()) {
-        out = {j.get<float>(), j.get<float>()};
+        ReadField(j, out.x, r, sizes);
+        out.y = out.x;
         return;
     }
-    ReadField(j, out, r);
+    ReadField(j, out, r, sizes);
 }
 
 }  // namespace
@@ -81,7 +87,7 @@ void RoadSurface::Register() {
                     for (size_t i = 0; i < j.size(); ++i) {
                         const FieldReader at = r.Index(i);
                         if (!j[i].is_object() || !j[i].contains("center")) at.Fail("expected {center, size, rotation}");
-                        ReadField(j[i]["center"], s.crossings[i].center, at.Child("center"));
+                        ReadField(j[i]["center"], s.crossings[i].center, at.Child("center"), kCoordinateLimits);
                         if (j[i].contains("size")) ReadSize(j[i]["size"], s.crossings[i].size, at.Child("size"));
                         if (j[i].contains("rotation"))
                             ReadField(j[i]["rotation"], s.crossings[i].rotation, at.Child("rotation"));
@@ -94,7 +100,7 @@ void RoadSurface::Register() {
                     for (size_t i = 0; i < j.size(); ++i) {
                         const FieldReader at = r.Index(i);
                         if (!j[i].is_object() || !j[i].contains("center")) at.Fail("expected {center, size}");
-                        ReadField(j[i]["center"], s.junctions[i].center, at.Child("center"));
+                        ReadField(j[i]["center"], s.junctions[i].center, at.Child("center"), kCoordinateLimits);
                         if (j[i].contains("size")) ReadSize(j[i]["size"], s.junctions[i].size, at.Child("size"));
                     }
                 })
@@ -117,7 +123,7 @@ void RoadSurface::Register() {
                     }
                 })
         .Field("background", &RoadSurface::background)
-        .Field("area", &RoadSurface::area)
+        .Field("area", &RoadSurface::area, Limits{0, 2 * kLargestCoordinate})
         .Custom("sortingOrder",
                 [](RoadSurface& s, const Json& j, const FieldReader& r) { ReadField(j, s.sortingOrder, r); });
 }

@@ -2,6 +2,7 @@
 // The road network of a map: entry points and directed paths between named waypoints,
 // authored as short path strings ("A1,B3,AUT,1") and turned into path records when the map
 // wakes. Cars build their routes from `pathsStructured`; the spawner reads `startPoints`.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     static path ParsePath(std::string_view text, const GameObject* waypoints, const GameObject* edges);
     // The direction field: a decimal integer, anything else counts as 0.
     static int32_t ParseDirection(std::string_view field);
+    // The same, or nothing when the field is not a decimal integer.
+    static std::optional<int32_t> DirectionOf(std::string_view field);
+    // The comma-separated fields of a path string ("begin,end,corner,direction").
+    static std::vector<std::string_view> FieldsOf(std::string_view text);
     // The first direct child of `parent` with exactly this name (names may hold any character,
     // so this is not a path lookup).
     static GameObject* ChildNamed(const GameObject* parent, std::string_view name);

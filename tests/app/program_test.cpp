@@ -3,13 +3,24 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "game/SaveFile.h"
+#include "platform/scene/Assets.h"
 #include "support/TempAssets.h"
 
 namespace ct {
@@ -20,8 +31,8 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-RunResult RunCrosstown(const std::string& args) {
-    std::string cmd = std::string(CROSSTOWN_BINARY) + " " + args + " 2>&1";
+RunResult RunCrosstown(const std::string& args, const std::string& environment = "") {
+    std::string cmd = environment + " " + std::string(CROSSTOWN_BINARY) + " " + args + " 2>&1";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -59,6 +70,130 @@ TEST(Program, BadArgumentsAreOneLineNamingThemAndExitTwo) {
     }
 }
 
+TEST(Program, EachBadCommandLineIsOneLineExitTwoAndTouchesNothing) {
+    // Checked before the data directory, the log or the save are touched: the data directory
+    // named here is never made.
+    test::TempDir tmp;
+    const std::string dir = tmp.str();
+    const std::string never = dir + "/never";
+    std::filesystem::create_directory(dir + "/folder");
+    std::ofstream(dir + "/file") << "x";
+    std::ofstream(dir + "/bad.txt") << "1 tap 0 0\n2 wiggle\n";
+    struct Case {
+        std::string args;
+        const char* mentions;
+    } cases[] = {
+        {"--script " + dir + "/folder", "--script"},
+        {"--script " + dir + "/none.txt", "--script"},
+        {"--script " + dir + "/bad.txt", "bad.txt:2"},
+        {"--start main:99", "--start main:99"},
+        {"--log " + dir + "/missing/log.txt", "--log"},
+        {"--events " + dir + "/missing/e.jsonl", "--events"},
+        {"--events " + dir + "/folder", "--events"},
+        {"--screenshot 1:" + dir + "/missing/shot.png", "--screenshot"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunCrosstown("--headless --run-for 1 --data-dir " + never + " " + c.args);
+        EXPECT_EQ(r.status, 2) << c.args << ": " << r.output;
+        EXPECT_EQ(LineCount(r.output), 1) << c.args << ": " << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(never)) << c.args;
+    }
+    for (const std::string& dataDir : {dir + "/file", dir + "/file/sub"}) {
+        RunResult r = RunCrosstown("--headless --run-for 1 --data-dir " + dataDir);
+        EXPECT_EQ(r.status, 2) << dataDir;
+        EXPECT_EQ(LineCount(r.output), 1) << r.output;
+        EXPECT_NE(r.output.find("--data-dir"), std::string::npos) << r.output;
+    }
+}
+
+TEST(Program, DumpSaveAnswersInOneLineOrPrintsTheRecordWithOddBytesEscaped) {
+    test::TempDir tmp;
+    SaveGameData save;
+    save.player_money = 7;
+    save.player_cars = std::vector<std::string>{"car_01", std::string("car\xff\xfe_99"), "vélo"};
+    ASSERT_TRUE(SaveFile::Write(tmp.str() + "/odd.gd", save));
+    std::ofstream(tmp.str() + "/damaged.gd") << "CTSAVE1 and noise";
+    RunResult odd = RunCrosstown("--dump-save " + tmp.str() + "/odd.gd");
+    EXPECT_EQ(odd.status, 0) << odd.output;
+    const nlohmann::json j = nlohmann::json::parse(odd.output);
+    EXPECT_EQ(j["player_cars"], (nlohmann::json{"car_01", "car\\xff\\xfe_99", "vélo"}));
+    for (const std::string file : {"/none.gd", "/damaged.gd"}) {
+        RunResult r = RunCrosstown("--dump-save " + tmp.str() + file);
+        EXPECT_EQ(r.status, 1) << file;
+        EXPECT_EQ(LineCount(r.output), 1) << r.output;
+        EXPECT_NE(r.output.find(file), std::string::npos) << r.output;
+    }
+}
+
+// A run in the background, its output in a file, to be stopped by a signal.
+struct Background {
+    pid_t pid = -1;
+    std::string output;
+};
+
+Background StartCrosstown(const std::vector<std::string>& args, const std::string& outputFile) {
+    Background b;
+    b.output = outputFile;
+    b.pid = fork();
+    if (b.pid == 0) {
+        const int fd = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        std::vector<char*> argv{const_cast<char*>(CROSSTOWN_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(CROSSTOWN_BINARY, argv.data());
+        ::_exit(127);
+    }
+    return b;
+}
+
+bool FileContains(const std::filesystem::path& file, const std::string& text) {
+    std::ifstream in(file);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all.find(text) != std::string::npos;
+}
+
+// Waits up to `seconds` for the process to end; its wait status, or nothing.
+std::optional<int> WaitFor(pid_t pid, double seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+}
+
+TEST(Program, SigtermAndCtrlCEndARunCleanlyHeadlessOrWindowed) {
+    struct Case {
+        int signal;
+        bool headless;
+    } cases[] = {{SIGTERM, true}, {SIGINT, true}, {SIGTERM, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << strsignal(c.signal) << (c.headless ? " headless" : " windowed"));
+        test::TempDir data;
+        std::vector<std::string> args = {"--start", "main:1", "--data-dir", data.str(), "--seed", "1"};
+        if (c.headless) args.insert(args.end(), {"--headless", "--run-for", "100000"});
+        Background run = StartCrosstown(args, (data.path() / "out.txt").string());
+        ASSERT_GT(run.pid, 0);
+        // Once the level runs, the game manager's defaults wait in memory for the exit's save. A
+        // sanitizer build on a busy machine can take many seconds to get there.
+        for (int i = 0; i < 12000 && !FileContains(data.path() / "log.txt", "Scene changed to main!"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(FileContains(data.path() / "log.txt", "Scene changed to main!"));
+        ::kill(run.pid, c.signal);
+        std::optional<int> status = WaitFor(run.pid, 60);
+        if (!status) ::kill(run.pid, SIGKILL), ::waitpid(run.pid, nullptr, 0);
+        ASSERT_TRUE(status) << "the run ended";
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << "a caller sees why it stopped";
+        EXPECT_TRUE(FileContains(data.path() / "log.txt", "Run ended: stopped by")) << "after a clean exit";
+        std::ifstream prefs(data.path() / "prefs.json");
+        ASSERT_TRUE(prefs.good()) << "what a normal exit saves is saved";
+        EXPECT_EQ(nlohmann::json::parse(prefs)["music"], 1);
+    }
+}
+
 TEST(Program, HelpAndVersion) {
     RunResult help = RunCrosstown("--help");
     EXPECT_EQ(help.status, 0);
@@ -76,26 +211,52 @@ TEST(Program, HeadlessRunOfTheFirstSceneEndsCleanly) {
     EXPECT_TRUE(log.good()) << "the log file is written in the data directory";
 }
 
-TEST(Program, MalformedDataIsOneClearErrorAndExitOne) {
-    test::TempDir data;
-    test::TempDir assets;
-    {
+TEST(Program, MalformedDataIsOneClearErrorPrintedOnceAndExitOne) {
+    // A key with a line break still makes one line; the preferences a normal exit saves are
+    // saved all the same.
+    struct Case {
+        const char* splash;
+        const char* error;
+    } cases[] = {
+        {R"({"objects": [{"name": "x", "components": [{"type": "Camera", "orthographicSize": "big"}]}]})",
+         "assets/scenes/splash.json: objects[0].components[0].orthographicSize: expected a number"},
+        {R"({"objects": [{"name": "x", "bad\nkey": 1}]})", "assets/scenes/splash.json: objects[0].bad\\nkey: unknown key 'bad\\nkey'"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir data;
+        test::TempDir assets;
         std::filesystem::create_directories(assets.path() / "scenes");
-        std::ofstream(assets.path() / "scenes" / "splash.json")
-            << R"({"objects": [{"name": "x", "components": [{"type": "Camera", "orthographicSize": "big"}]}]})";
+        std::ofstream(assets.path() / "scenes" / "splash.json") << c.splash;
+        RunResult r = RunCrosstown("--headless --run-for 1 --data-dir " + data.str(), "CROSSTOWN_ASSETS=" + assets.str());
+        EXPECT_EQ(r.status, 1) << r.output;
+        const size_t at = r.output.find(c.error);
+        ASSERT_NE(at, std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find(c.error, at + 1), std::string::npos) << "printed once: " << r.output;
+        EXPECT_EQ(r.output[at + std::strlen(c.error)], '\n') << "one line";
     }
-    std::string cmd = "CROSSTOWN_ASSETS=" + assets.str() + " " + std::string(CROSSTOWN_BINARY) +
-                      " --headless --run-for 1 --data-dir " + data.str() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int raw = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(raw), 1);
-    EXPECT_NE(out.find("assets/scenes/splash.json: objects[0].components[0].orthographicSize: expected a number"),
+}
+
+TEST(Program, ADataErrorInTheRunningGameEndsItCleanlyWithThePreferencesSaved) {
+    // The level scene is loaded while the game runs; its error ends the run like a normal
+    // exit, with one line and status 1.
+    test::TempDir data;
+    std::vector<std::pair<std::string, std::string>> real;
+    for (const char* file : {"scenes/gameload.json", "prefabs/GameManager.json", "prefabs/storage_notice.json",
+                             "prefabs/revival_heart.json", "prefabs/auto_brake_brain.json", "prefabs/bonus_money.json",
+                             "sprites/ui/logo.svg"})
+        real.emplace_back(file, *Assets::ReadText(file));
+    test::TempAssets assets;  // only the files written here exist
+    for (const auto& [file, text] : real) assets.Write(file, text);
+    assets.Write("scenes/main.json", R"({"objects": [{"name": "maps", "position": [1e5, 0]}]})");
+    RunResult r = RunCrosstown("--headless --run-for 20 --start gameload --data-dir " + data.str(),
+                               "CROSSTOWN_ASSETS=" + assets.root().string());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("assets/scenes/main.json: objects[0].position: expected a number from -10000 to 10000"),
               std::string::npos)
-        << out;
+        << r.output;
+    std::ifstream prefs(data.path() / "prefs.json");
+    ASSERT_TRUE(prefs.good()) << "the defaults written at start reach the disk";
+    EXPECT_EQ(nlohmann::json::parse(prefs)["sound"], 1);
 }
 
 std::string ReadAll(const std::filesystem::path& path) {

@@ -3,12 +3,15 @@
 // to it; and the screen-ratio scaler.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/GameComponents.h"
 #include "app/GameLogoAnimation.h"
 #include "app/ScaleUIToRatio.h"
 #include "app/SplashBehaviour.h"
 #include "game/GameManager.h"
 #include "game/SaveFile.h"
+#include "game/StorageNotice.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -16,6 +19,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/UIGraphic.h"
 #include "support/ScratchDataFixture.h"
 #include "support/TempAssets.h"
 
@@ -29,7 +33,8 @@ protected:
         // The real loading scene, game manager and splash; stand-ins for the menu and the
         // level, and one car template.
         real_ = {"scenes/gameload.json", "scenes/splash.json", "prefabs/GameManager.json", "sprites/ui/logo.svg",
-                 "prefabs/revival_heart.json", "prefabs/auto_brake_brain.json", "prefabs/bonus_money.json"};
+                 "prefabs/revival_heart.json", "prefabs/auto_brake_brain.json", "prefabs/bonus_money.json",
+                 "prefabs/storage_notice.json"};
         std::vector<std::pair<std::string, std::string>> copies;
         for (const std::string& file : real_) copies.emplace_back(file, *Assets::ReadText(file));
         assets = std::make_unique<test::TempAssets>();
@@ -46,6 +51,9 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) world.RunFrame(1.0 / 60.0);
     }
     GameManager* Manager() { return FindObjectOfType<GameManager>(); }
+    static void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
 
     struct Activation {
         std::string scene;
@@ -98,6 +106,26 @@ TEST_F(StartupTest, LaterStartOpensTheMenuWithTheSavedProgress) {
     EXPECT_EQ(gm->player_money, 321);
     EXPECT_EQ(gm->actualScene, "menu");
     EXPECT_EQ(activations.back().carTemplates, 1u);
+}
+
+TEST_F(StartupTest, ADamagedSaveIsToldOnceOnScreenAcrossTheFirstSceneChange) {
+    WriteFile(data.path() / SaveFile::kFileName, "CTSAVE1 cut short");
+    SceneManager::Of(world).LoadSceneNow("gameload");
+    RunSeconds(0.1);
+    GameObject* banner = world.Find("GameManager/StorageNotice/banner");
+    ASSERT_NE(banner, nullptr) << "shown in the loading scene";
+    EXPECT_EQ(banner->FindChild("message")->GetComponent<Text>()->key, "notice.save_kept_aside");
+    EXPECT_FALSE(banner->FindChild("more")->activeSelf()) << "one message";
+    RunSeconds(6);
+    ASSERT_EQ(SceneManager::Of(world).activeSceneName(), "main") << "a first start";
+    EXPECT_TRUE(banner->activeInHierarchy()) << "still up in the first level";
+    RunSeconds(4);
+    EXPECT_FALSE(banner->activeInHierarchy());
+    RunSeconds(2);
+    EXPECT_FALSE(banner->activeInHierarchy()) << "once";
+    EXPECT_TRUE(StorageNotice::MessagesFor(GameManager::SaveProblem::None, Preferences::LoadProblem::None).empty());
+    EXPECT_EQ(StorageNotice::MessagesFor(GameManager::SaveProblem::Unreadable, Preferences::LoadProblem::KeptAside),
+              (std::vector<std::string>{"notice.save_unreadable", "notice.settings_reset"}));
 }
 
 TEST(ScaleUIToRatio, ScalesFromTheReferenceScreen) {

@@ -205,25 +205,56 @@ TEST_F(SaveDataTest, ACrashMidWriteKeepsTheOldSave) {
     EXPECT_EQ(SaveFile::Read(SavePath()).data.player_money, 10);
 }
 
-TEST_F(SaveDataTest, ADamagedSaveIsKeptAsideAndTreatedAsNone) {
-    SaveGameData progress = Sample();
-    const std::string bytes = SaveFile::Encode(progress);
-    const std::string cut = bytes.substr(0, bytes.size() / 2);
-    WriteBytes(SavePath(), cut);
+TEST_F(SaveDataTest, EachDamagedSaveIsKeptAsideUnderItsOwnNameAndTreatedAsNone) {
+    const std::string bytes = SaveFile::Encode(Sample());
+    std::vector<std::string> damaged = {bytes.substr(0, bytes.size() / 2), "CTSAVE1 and then noise"};
+    std::vector<std::string> kept;
+    for (const std::string& cut : damaged) {
+        WriteBytes(SavePath(), cut);
+        Log::StartCapture();
+        GameManager* gm = MakeManager();
+        EXPECT_EQ(gm->LoadData(), -1);
+        EXPECT_EQ(gm->player_cars, (std::vector<std::string>{"car_01", "car_03", "car_10"}));
+        EXPECT_EQ(gm->CurrentSelectedMap, 0);
+        EXPECT_EQ(gm->levelData, std::vector<LevelData>(2));
+        EXPECT_EQ(CountLogLines("is damaged"), 1);
+        EXPECT_EQ(CountLogLines("No save file found"), 0);
+        EXPECT_EQ(gm->saveProblem, GameManager::SaveProblem::KeptAside);
+        EXPECT_FALSE(std::filesystem::exists(SavePath()));
+        EXPECT_EQ(ReadBytes(gm->keptAsidePath), cut);
+        kept.push_back(gm->keptAsidePath);
 
+        ASSERT_TRUE(gm->SaveData()) << "a fresh save goes where the damaged one was";
+        EXPECT_EQ(gm->LoadData(), 1);
+        EXPECT_EQ(gm->saveProblem, GameManager::SaveProblem::None);
+        std::filesystem::remove(SavePath());
+    }
+    EXPECT_NE(kept[0], kept[1]);
+    EXPECT_EQ(ReadBytes(kept[0]), damaged[0]) << "the second damaged save never replaces the first";
+}
+
+TEST_F(SaveDataTest, ASaveThatCannotBeReadIsLeftAloneAndNeverWrittenOver) {
+    // Only "no such file" is a first start. A directory or a symbolic-link loop where the
+    // save belongs cannot be read whoever runs the game; a write would replace the link.
+    std::filesystem::create_directory(SavePath());
+    WriteBytes(SavePath() + "/inside", "kept");
     GameManager* gm = MakeManager();
     EXPECT_EQ(gm->LoadData(), -1);
-    EXPECT_EQ(gm->player_cars, (std::vector<std::string>{"car_01", "car_03", "car_10"}));
-    EXPECT_EQ(gm->CurrentSelectedMap, 0);
-    EXPECT_EQ(gm->levelData, std::vector<LevelData>(2));
-    EXPECT_EQ(CountLogLines("is damaged"), 1);
+    EXPECT_EQ(gm->saveProblem, GameManager::SaveProblem::Unreadable);
     EXPECT_EQ(CountLogLines("No save file found"), 0);
-    EXPECT_FALSE(std::filesystem::exists(SavePath()));
-    EXPECT_EQ(ReadBytes(SavePath() + ".bad"), cut);
+    EXPECT_EQ(CountLogLines("could not be read (Is a directory)"), 1);
+    EXPECT_EQ(gm->player_cars, (std::vector<std::string>{"car_01", "car_03", "car_10"})) << "plays on as new";
+    std::filesystem::remove_all(SavePath());
 
-    ASSERT_TRUE(gm->SaveData());
-    EXPECT_EQ(ReadBytes(SavePath() + ".bad"), cut) << "a new save never replaces the damaged one";
-    EXPECT_EQ(gm->LoadData(), 1);
+    std::filesystem::create_symlink(SaveFile::kFileName, SavePath());
+    EXPECT_EQ(gm->LoadData(), -1);
+    EXPECT_EQ(gm->saveProblem, GameManager::SaveProblem::Unreadable);
+    gm->player_money = 500;
+    EXPECT_FALSE(gm->SaveData());
+    gm->AddCar("car_07");
+    EXPECT_EQ(CountLogLines("Progress is not saved"), 1) << "said once, not at every save";
+    EXPECT_TRUE(std::filesystem::is_symlink(SavePath())) << "the file is still what it was";
+    EXPECT_FALSE(std::filesystem::exists(SavePath() + ".tmp"));
 }
 
 TEST_F(SaveDataTest, DeleteDataRemovesTheSave) {

@@ -409,5 +409,14 @@ TEST_F(IngameInterfaceTest, NextLevelButtonMovesOnToTheNextLevel) {
     EXPECT_EQ(CountLogLines("PlayOrMenu()"), 1);
 }
 
+TEST_F(IngameInterfaceTest, NextLevelFromTheLastLevelGoesBackToTheMenu) {
+    MakeHud();
+    gm->CurrentSelectedMap = gm->TotalLevels - 1;
+    hud->PlayOrMenu();
+    EXPECT_EQ(gm->CurrentSelectedMap, gm->TotalLevels - 1) << "never past the level tables";
+    EXPECT_NE(gm->currentScene, "temp_restart");
+    EXPECT_EQ(CountLogLines("is the last; back to the menu"), 1);
+}
+
 }  // namespace
 }  // namespace ct

@@ -3,6 +3,8 @@
 // network-time server on the loopback interface.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "level/RespawnPopUp.h"
 #include "level/WarningAnimation.h"
 #include "menu/NtpResponder.h"
+#include "menu/TimeCheck.h"
 #include "menu/TimeInternet.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/EventLog.h"
@@ -253,6 +256,54 @@ TEST_F(AdTimerTest, RefillTable) {
     EXPECT_EQ(prefs().GetInt("revive_ads"), 0);
     timer->RefillAt(farStamp + 31 * 60);
     EXPECT_EQ(prefs().GetInt("revive_ads"), 3);
+}
+
+TEST_F(AdTimerTest, AFarReadingRefillsOnlyWhenAnotherAgreesAndABrokenStampIsNone) {
+    double steady = 0;
+    TimeCheck::SetSteadyClock([&steady] { return steady; });
+    TimeCheck::Forget();
+    AdTimer* timer = world.CreateObject("timer")->AddComponent<AdTimer>();
+    prefs().SetString("reward_ads_timer", std::to_string(kNow));
+    prefs().SetInt("revive_ads", 0);
+    const int64_t far = kNow + 20LL * 365 * 24 * 3600;  // a wrong reply, twenty years ahead
+    timer->RefillAt(far);
+    EXPECT_EQ(prefs().GetInt("revive_ads"), 0);
+    EXPECT_EQ(prefs().GetString("reward_ads_timer"), std::to_string(kNow));
+    steady += 60;
+    timer->RefillAt(kNow + 31 * 60);  // the next pass: the true time, which disagrees with it
+    EXPECT_EQ(prefs().GetInt("revive_ads"), 3);
+    steady += 60;
+    timer->RefillAt(far);
+    EXPECT_EQ(prefs().GetInt("revive_ads"), 3) << "far again, but not the same far";
+    steady += 60;
+    timer->RefillAt(far + 60);
+    EXPECT_EQ(prefs().GetInt("revive_ads"), 5) << "two readings a minute apart: believed";
+
+    // Stamps and counts that the game never writes.
+    for (const std::string stamp : {"-9223372036854775808", "1e9", "-1"}) {
+        prefs().SetString("reward_ads_timer", stamp);
+        prefs().SetInt("revive_ads", 0);
+        timer->RefillAt(kNow);
+        EXPECT_EQ(prefs().GetInt("revive_ads"), 0) << stamp;
+    }
+    prefs().SetString("reward_ads_timer", std::to_string(kNow - 31 * 60));
+    prefs().SetInt("revive_ads", std::numeric_limits<int>::min());
+    timer->RefillAt(kNow);
+    EXPECT_EQ(prefs().GetInt("revive_ads"), 3) << "a count below 0 is read as 0";
+    TimeCheck::SetSteadyClock(nullptr);
+}
+
+TEST_F(AdTimerTest, AStampThatIsNoTimeIsReplacedByTheFirstNetworkTime) {
+    test::NtpResponder server;
+    server.seconds = static_cast<uint32_t>(kNow);
+    prefs().SetString("reward_ads_timer", "-9223372036854775808");
+    prefs().SetInt("revive_ads", 0);
+    GameObject* manager = world.CreateObject("GameManager");
+    manager->AddComponent<TimeInternet>()->UseSettings(server.Settings());
+    world.CreateObject("timer")->AddComponent<AdTimer>();
+    world.RunFrame(kFrame);
+    EXPECT_EQ(prefs().GetString("reward_ads_timer"), std::to_string(kNow));
+    EXPECT_EQ(prefs().GetInt("revive_ads"), 5);
 }
 
 TEST_F(AdTimerTest, TheRoutineTakesTheFirstStampThenRefillsFromNetworkTime) {

@@ -1,7 +1,8 @@
 #pragma once
 // A network-time server on the loopback interface for tests: a thread that answers each
-// request with a reply of `replyLength` bytes carrying `seconds` and `fraction` as the
-// transmit time, or stays silent. It stops when destroyed and in any case after `lifetime`.
+// request with a reply of `replyLength` bytes (up to 64) carrying `seconds` and `fraction` as
+// the transmit time after a header of `firstByte` (leap indicator, version, mode) and
+// `stratum`, or stays silent. It stops when destroyed and in any case after `lifetime`.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -45,6 +46,8 @@ public:
     std::atomic<uint32_t> seconds{0};
     std::atomic<uint32_t> fraction{0};
     std::atomic<int> replyLength{48};
+    std::atomic<uint8_t> firstByte{0x1C};  // no leap warning, version 3, mode 4 (server)
+    std::atomic<uint8_t> stratum{2};
     std::atomic<int> requests{0};
     std::atomic<int> lastRequestFirstByte{-1};
     std::atomic<int> lastRequestLength{-1};
@@ -73,8 +76,9 @@ private:
             lastRequestLength = static_cast<int>(got);
             lastRequestFirstByte = got > 0 ? packet[0] : -1;
             if (!answer_) continue;
-            uint8_t reply[48] = {};
-            reply[0] = 0x1C;  // server, version 3
+            uint8_t reply[64] = {};
+            reply[0] = firstByte.load();
+            reply[1] = stratum.load();
             const uint32_t s = htonl(seconds.load()), f = htonl(fraction.load());
             std::memcpy(reply + 40, &s, 4);
             std::memcpy(reply + 44, &f, 4);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "menu/ShopSceneFixture.h"
+#include "menu/TimeCheck.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/RectTransform.h"
 
@@ -142,6 +143,51 @@ TEST_F(DailyRewardsTest, SixClaimsMakeACycleAndTheSeventhDayIsDayOneAgain) {
         EXPECT_TRUE(box->activeSelf());
         EXPECT_EQ(TextOf(box, "coins"), std::to_string(table[visit].coins));
         EXPECT_EQ(TextOf(box, "money"), std::to_string(table[visit].diamonds));
+    }
+}
+
+TEST_F(DailyRewardsTest, AFarFutureReadingMovesNothingUntilAnotherReadingAgrees) {
+    // One wrong reply ten years ahead used to lose the streak and store that time, so the
+    // calendar paid nothing for ten years. The network clock now has to agree with itself.
+    double steady = 0;
+    TimeCheck::SetSteadyClock([&steady] { return steady; });
+    TimeCheck::Forget();
+    ClaimedBefore(kStart, 3);
+    const int64_t decade = 10 * 365 * 24 * kHour;
+    Visit(static_cast<double>(kStart + decade));
+    EXPECT_EQ(CurrentDay(), 3);
+    EXPECT_EQ(Stamp(), std::to_string(kStart));
+    EXPECT_EQ(CountLogLines("waiting for another reading"), 1);
+
+    // The next visit's reading is 25 hours later, but the game ran only a minute: it agrees
+    // with the last good time, not with the far one, and the day is offered as usual.
+    steady += 60;
+    Visit(static_cast<double>(kStart + 25 * kHour));
+    EXPECT_TRUE(Offered());
+
+    // A player back after 40 days: the first reading waits, the second one agrees with it
+    // (the network time moved as the steady clock did) and the streak is lost as it should be.
+    const int64_t back = kStart + 40 * 24 * kHour;
+    steady += 5;
+    Visit(static_cast<double>(back));
+    EXPECT_EQ(CurrentDay(), 3);
+    steady += 30;
+    Visit(static_cast<double>(back + 30));
+    EXPECT_EQ(CurrentDay(), 0);
+    EXPECT_EQ(Stamp(), std::to_string(back + 30));
+    TimeCheck::SetSteadyClock(nullptr);
+}
+
+TEST_F(DailyRewardsTest, AStoredCheckThatIsNoTimeCountsAsAbsent) {
+    // The smallest 64-bit number used to overflow the subtraction (a sanitizer abort).
+    for (const std::string stored : {"-9223372036854775808", "99999999999999999999", "soon", "", "-5"}) {
+        SCOPED_TRACE(stored);
+        Preferences::Instance().SetInt(DailyRewards::kCurrentDayKey, 2);
+        Preferences::Instance().SetString(DailyRewards::kLastCheckKey, stored);
+        Visit(static_cast<double>(kStart));
+        EXPECT_FALSE(Offered());
+        EXPECT_EQ(Stamp(), std::to_string(kStart)) << "the clock starts again, as on a first visit";
+        EXPECT_EQ(CurrentDay(), 2);
     }
 }
 

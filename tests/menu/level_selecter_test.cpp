@@ -16,12 +16,13 @@
 #include "platform/scene/Template.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIGraphic.h"
+#include "support/JsonList.h"
 
 namespace ct::test {
 namespace {
 
 Json Node(const std::string& name, Json components = Json::array(), Json children = Json::array()) {
-    return {{"name", name}, {"components", components}, {"children", children}};
+    return {{"name", name}, {"components", AsList(components)}, {"children", AsList(children)}};
 }
 Json TextNode(const std::string& name) { return Node(name, {{{"type", "RectTransform"}}, {{"type", "Text"}}}); }
 Json ImageNode(const std::string& name) { return Node(name, {{{"type", "RectTransform"}}, {{"type", "Image"}}}); }

@@ -19,13 +19,14 @@
 #include "platform/storage/Preferences.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIControls.h"
+#include "support/JsonList.h"
 
 namespace ct::test {
 namespace {
 
 Json Rect(float x, float y) { return {{"type", "RectTransform"}, {"anchoredPosition", {x, y}}}; }
 Json Node(const std::string& name, Json components, Json children = Json::array(), bool active = true) {
-    return {{"name", name}, {"components", components}, {"children", children}, {"active", active}};
+    return {{"name", name}, {"components", AsList(components)}, {"children", AsList(children)}, {"active", active}};
 }
 Json ToggleNode(const std::string& name, float x, const char* group = nullptr) {
     Json t = {{"type", "Toggle"}};

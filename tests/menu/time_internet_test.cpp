@@ -1,12 +1,15 @@
-// The network-time client: decoding of the transmit timestamp, and whole exchanges with a
-// server on the loopback interface (good reply, short reply, no reply).
+// The network-time client: decoding of the transmit timestamp, what counts as a time
+// server's reply, and whole exchanges with a server on the loopback interface (good reply,
+// replies that are no time, no reply).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "menu/NtpResponder.h"
+#include "menu/SntpReply.h"
 #include "menu/TimeInternet.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -67,17 +70,63 @@ TEST_F(TimeInternetNet, AGoodReplyGivesTheServersTransmitTimeFromOneClientReques
     EXPECT_TRUE(Log::Captured().empty());
 }
 
-TEST_F(TimeInternetNet, AReplyShorterThan41BytesLeavesTheTimestampAtZero) {
+TEST_F(TimeInternetNet, AReplyThatIsNoTimeServersAnswerGivesMinusOneWithTwoLogLines) {
+    // Empty, cut, over-long and refusing replies are no time (they used to read as 1900).
     test::NtpResponder server;
     server.seconds = 3913056000u;
-    for (const int length : {0, 12, 40}) {
-        server.replyLength = length;
-        EXPECT_DOUBLE_EQ(TimeInternet::NtpTime(server.Settings()), 0.0) << length;
+    struct Case {
+        int length;
+        uint8_t firstByte, stratum;
+        const char* reason;
+    } cases[] = {
+        {0, 0x1C, 2, "0 bytes"}, {40, 0x1C, 2, "40 bytes"}, {47, 0x1C, 2, "47 bytes"}, {49, 0x1C, 2, "49 bytes"},
+        {64, 0x1C, 2, "64 bytes"}, {48, 0x1C, 0, "kiss-o'-death"}, {48, 0x1B, 2, "mode 3"},
+    };
+    for (const Case& c : cases) {
+        server.replyLength = c.length;
+        server.firstByte = c.firstByte;
+        server.stratum = c.stratum;
+        Log::StartCapture();
+        EXPECT_EQ(TimeInternet::NtpTime(server.Settings()), -1.0) << c.reason;
+        const std::vector<std::string> lines = Log::StopCapture();
+        ASSERT_EQ(lines.size(), 2u) << c.reason;
+        EXPECT_EQ(lines[0], "Could not get NTP time");
+        EXPECT_NE(lines[1].find(c.reason), std::string::npos) << lines[1];
     }
-    // 44 bytes reach the seconds but not the fraction.
-    server.replyLength = 44;
-    server.fraction = 0x80000000u;
-    EXPECT_DOUBLE_EQ(TimeInternet::NtpTime(server.Settings()), 3913056000.0);
+}
+
+TEST(SntpReply, OnlyAServersSynchronisedAnswerWithATimeCounts) {
+    auto reply = [](uint8_t first, uint8_t stratum, uint32_t seconds) {
+        std::vector<uint8_t> r(48, 0);
+        r[0] = first;
+        r[1] = stratum;
+        for (int i = 0; i < 4; ++i) r[40 + i] = static_cast<uint8_t>(seconds >> (24 - 8 * i));
+        return r;
+    };
+    struct Case {
+        std::vector<uint8_t> bytes;
+        std::optional<double> time;
+    } cases[] = {
+        {reply(0x24, 1, 3913056000u), 3913056000.0},  // version 4, stratum 1
+        {reply(0x5C, 15, 7), 7.0},                    // leap second ahead: still a time
+        {reply(0x24, 0, 3913056000u), std::nullopt},  // kiss-o'-death
+        {reply(0x24, 16, 3913056000u), std::nullopt}, // unsynchronised
+        {reply(0xE4, 2, 3913056000u), std::nullopt},  // leap indicator 3: its clock is not set
+        {reply(0x23, 2, 3913056000u), std::nullopt},  // a client's packet
+        {reply(0x25, 2, 3913056000u), std::nullopt},  // broadcast
+        {reply(0x24, 2, 0), std::nullopt},            // no transmit time
+        {std::vector<uint8_t>(48, 0), std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        std::optional<double> got = ParseSntpReply(c.bytes, &why);
+        EXPECT_EQ(got, c.time) << why;
+        EXPECT_EQ(why.empty(), c.time.has_value()) << why;
+    }
+    std::vector<uint8_t> longer = reply(0x24, 2, 3913056000u);
+    longer.push_back(0);
+    EXPECT_FALSE(ParseSntpReply(longer));
 }
 
 TEST_F(TimeInternetNet, NoReplyGivesMinusOneAfterTheTimeOutWithTwoLogLines) {

@@ -62,9 +62,10 @@ const Broken kBroken[] = {
     {"a train whose run ends on the road", "map_08",
      [](Json& m) { Component(Node(m, "train"), "Train")["final_x"] = 0.5; }, "map_08/train",
      "with a car of the train still on the road"},
+    // Refused when the map is loaded (a DataError, reported without an object).
     {"a path naming no waypoint", "map_01",
-     [](Json& m) { Component(m, "Traffic")["paths"].push_back("AE_out0,Nowhere,AUT,0"); }, "map_01",
-     "path \"AE_out0,Nowhere,AUT,0\" names a waypoint that does not exist"},
+     [](Json& m) { Component(m, "Traffic")["paths"].push_back("AE_out0,Nowhere,AUT,0"); }, "",
+     "components[0].paths[12]: no waypoint 'Nowhere' under \"Waypoints\""},
     {"a path no entry reaches", "map_01",
      [](Json& m) {
          Node(m, "Waypoints")["children"].push_back(Json{{"name", "lonely"}, {"position", {1.5, 1.5}}});

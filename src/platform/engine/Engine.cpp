@@ -10,6 +10,7 @@
 #include "platform/engine/InputRecorder.h"
 #include "platform/engine/InputScript.h"
 #include "platform/engine/PlatformHold.h"
+#include "platform/engine/StopSignal.h"
 #include "platform/engine/UiLayer.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -103,7 +104,9 @@ void Engine::AddScreenshot(Moment when, std::string file) {
 
 void Engine::AddScreenshot(double gameTime, std::string file) { AddScreenshot(Moment{Moment::Clock::Game, gameTime}, std::move(file)); }
 
-bool Engine::quitRequested() const { return quit_ || (render_ && render_->quitRequested()); }
+bool Engine::quitRequested() const {
+    return quit_ || StopSignal::Received() != 0 || (render_ && render_->quitRequested());
+}
 
 void Engine::Frame() {
     double dt = 1.0 / 60.0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -36,11 +37,13 @@ std::string_view NextWord(std::string_view& rest) {
     return word;
 }
 
+// Numbers in a script are places, wheel steps and seconds: none beyond a million is meant, and
+// a float (what a place is) cannot hold every number a double reads (1e300).
 bool ToNumber(std::string_view word, double& out) {
     if (word.empty()) return false;
     if (word.front() == '+') word.remove_prefix(1);
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-    return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out);
+    return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out) && std::abs(out) <= 1e6;
 }
 
 size_t QueueOf(const Moment& m) { return static_cast<size_t>(m.clock); }
@@ -155,11 +158,14 @@ std::optional<std::string> InputScript::Parse(const std::string& text, const std
 }
 
 std::optional<std::string> InputScript::ParseFile(const std::string& path, ParsedScript& out) {
+    // A folder opens as a stream that reads nothing: it would pass for an empty script.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return path + ": cannot read the script (not a file)";
     std::ifstream in(path, std::ios::binary);
     if (!in) return path + ": cannot read the script";
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, out);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return path + ": cannot read the script";
+    return Parse(text, path, out);
 }
 
 InputScript::InputScript(ParsedScript script) : frameTimes_(std::move(script.frameTimes)) {

@@ -48,14 +48,15 @@ void RegisterPhysicsComponents() {
                     else
                         r.Fail("bodyType must be \"Dynamic\", \"Kinematic\" or \"Static\", not \"" + name + "\"");
                 })
-        .Field("mass", &Rigidbody::mass)
-        .Field("linearDamping", &Rigidbody::linearDamping)
-        .Field("angularDamping", &Rigidbody::angularDamping)
+        // Box2D refuses negative damping.
+        .Field("mass", &Rigidbody::mass, Limits{0, kLargestAuthoredNumber})
+        .Field("linearDamping", &Rigidbody::linearDamping, Limits{0, kLargestAuthoredNumber})
+        .Field("angularDamping", &Rigidbody::angularDamping, Limits{0, kLargestAuthoredNumber})
         .Field("gravityScale", &Rigidbody::gravityScale)
         .Field("freezeRotation", &Rigidbody::freezeRotation);
     registry.Add<BoxCollider>("BoxCollider")
-        .Field("size", &BoxCollider::size)
-        .Field("offset", &BoxCollider::offset)
+        .Field("size", &BoxCollider::size, Limits{0, kLargestCoordinate})
+        .Field("offset", &BoxCollider::offset, kCoordinateLimits)
         .Custom("isTrigger", [](BoxCollider& c, const Json& j, const FieldReader& r) {
             bool trigger = false;
             ReadField(j, trigger, r);

@@ -20,6 +20,14 @@ constexpr int kPositionIterations = 3;
 // Below this half extent a box has no area and Box2D cannot give it mass: no fixture then.
 constexpr float kMinHalfExtent = 1e-4f;
 
+// Box2D asserts on places and sizes that are not finite, and far beyond any map floats are
+// too coarse for its arithmetic (a short ray there has no length). Such values never reach it:
+// a body stays where it was while its object is somewhere no body can be.
+constexpr float kLargestPlace = 1e6f;
+bool Sound(float v) { return std::isfinite(v) && std::abs(v) <= kLargestPlace; }
+bool Sound(Vec2 v) { return Sound(v.x) && Sound(v.y); }
+float SoundDamping(float d) { return std::isfinite(d) && d > 0 ? d : 0.0f; }
+
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
@@ -105,16 +113,19 @@ struct PhysicsWorld::Impl {
     void CreateBody(BodyRec& rec, b2BodyType type) {
         b2BodyDef def;
         def.type = type;
-        rec.objectPos = rec.object->position().xy();
-        rec.objectDeg = rec.object->rotationZ();
+        const Vec2 p = rec.object->position().xy();
+        const float deg = rec.object->rotationZ();
+        const bool sound = Sound(p) && Sound(deg);
+        rec.objectPos = sound ? p : Vec2{};
+        rec.objectDeg = sound ? deg : 0.0f;
         def.position = ToB2(rec.objectPos);
         def.angle = rec.objectDeg * kDeg2Rad;
         // A body that sleeps after a teleport reports nothing; moving objects never sleep.
         def.allowSleep = false;
         def.awake = true;
         if (rec.rb) {
-            def.linearDamping = rec.rb->linearDamping;
-            def.angularDamping = rec.rb->angularDamping;
+            def.linearDamping = SoundDamping(rec.rb->linearDamping);
+            def.angularDamping = SoundDamping(rec.rb->angularDamping);
             def.gravityScale = rec.rb->gravityScale;
             def.fixedRotation = rec.rb->freezeRotation;
         }
@@ -200,11 +211,12 @@ struct PhysicsWorld::Impl {
         Vec2 ax = m.ApplyVector({box->size.x, 0});
         Vec2 ay = m.ApplyVector({0, box->size.y});
         float hx = ax.Length() * 0.5f, hy = ay.Length() * 0.5f;
-        if (!(hx >= kMinHalfExtent) || !(hy >= kMinHalfExtent)) return;
+        if (!(hx >= kMinHalfExtent) || !(hy >= kMinHalfExtent) || !Sound(hx) || !Sound(hy)) return;
         float worldAngle = std::atan2(ax.y, ax.x);
         Vec2 bodyPos = target->object->position().xy();
         float bodyDeg = target->object->rotationZ();
         Vec2 local = (center - bodyPos).Rotated(-bodyDeg);
+        if (!Sound(local) || !Sound(worldAngle)) return;
 
         b2PolygonShape shape;
         shape.SetAsBox(hx, hy, ToB2(local), worldAngle - bodyDeg * kDeg2Rad);
@@ -273,6 +285,7 @@ struct PhysicsWorld::Impl {
         Vec2 p = rec.object->position().xy();
         float deg = rec.object->rotationZ();
         if (p == rec.objectPos && deg == rec.objectDeg) return;
+        if (!Sound(p) || !Sound(deg)) return;
         rec.body->SetTransform(ToB2(p), deg * kDeg2Rad);
         rec.objectPos = p;
         rec.objectDeg = deg;
@@ -592,11 +605,13 @@ void PhysicsWorld::MarkDirty(Collider* c) {
 
 RaycastHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask,
                                  const Rigidbody* ignore) {
-    // Box2D asserts on a ray of no length.
+    // Box2D asserts on a ray of no length, in floats: far out a short ray has none.
     float len = direction.Length();
     if (!(distance > 0) || !(len > 0) || !std::isfinite(distance) || !std::isfinite(len)) return {};
-    impl_->Flush();
     Vec2 end = origin + direction * (distance / len);
+    const Vec2 along = end - origin;
+    if (!Sound(origin) || !Sound(end) || !(along.x * along.x + along.y * along.y > 0.0f)) return {};
+    impl_->Flush();
 
     struct Callback : b2RayCastCallback {
         int mask;
@@ -640,6 +655,7 @@ struct OverlapCollector : b2QueryCallback {
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(Vec2 center, Vec2 size, float angleDeg, int layerMask) {
     if (!(std::abs(size.x) * 0.5f >= kMinHalfExtent) || !(std::abs(size.y) * 0.5f >= kMinHalfExtent)) return {};
+    if (!Sound(center) || !Sound(size) || !Sound(angleDeg)) return {};
     impl_->Flush();
     b2PolygonShape box;
     box.SetAsBox(std::abs(size.x) * 0.5f, std::abs(size.y) * 0.5f, ToB2(center), angleDeg * kDeg2Rad);
@@ -657,6 +673,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(Vec2 center, Vec2 size, float an
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 point, int layerMask) {
+    if (!Sound(point)) return {};
     impl_->Flush();
     b2AABB aabb;
     aabb.lowerBound = ToB2(point - Vec2{1e-4f, 1e-4f});

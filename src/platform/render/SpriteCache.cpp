@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/SpriteAsset.h"
+#include "platform/scene/Assets.h"
 
 #ifndef CROSSTOWN_ASSET_DIR
 #define CROSSTOWN_ASSET_DIR "assets"
@@ -37,8 +38,9 @@ std::string RootLocked(CacheState& state) {
     return CROSSTOWN_ASSET_DIR;
 }
 
+// Sprite names come from data: one that leaves the sprite folder names no file.
 std::string FilePathFor(const std::string& root, const std::string& path) {
-    if (!path.empty() && path.front() == '/') return path;
+    if (!Assets::IsInside(path)) return {};
     if (root.empty()) return path;
     return root.back() == '/' ? root + path : root + "/" + path;
 }

@@ -24,11 +24,26 @@ std::string& RootStorage() {
 const std::string& Assets::Root() { return RootStorage(); }
 void Assets::SetRoot(std::string root) { RootStorage() = std::move(root); }
 
-std::string Assets::Path(const std::string& relative) { return Root() + "/" + relative; }
+bool Assets::IsInside(std::string_view relative) {
+    if (relative.empty() || relative.front() == '/' || relative.find('\0') != std::string_view::npos) return false;
+    while (!relative.empty()) {
+        const size_t slash = relative.find('/');
+        if (relative.substr(0, slash) == "..") return false;
+        if (slash == std::string_view::npos) break;
+        relative.remove_prefix(slash + 1);
+    }
+    return true;
+}
+
+std::string Assets::Path(const std::string& relative) {
+    // An empty name opens nothing: the callers then report the file as missing.
+    return IsInside(relative) ? Root() + "/" + relative : std::string();
+}
 
 std::string Assets::DisplayName(const std::string& relative) { return "assets/" + relative; }
 
 std::optional<std::string> Assets::ReadText(const std::string& relative) {
+    if (!IsInside(relative)) return std::nullopt;
     std::ifstream in(Path(relative), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream s;
@@ -38,6 +53,7 @@ std::optional<std::string> Assets::ReadText(const std::string& relative) {
 
 std::vector<std::string> Assets::List(const std::string& folder, const std::string& extension) {
     std::vector<std::string> out;
+    if (!IsInside(folder)) return out;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(Path(folder), ec)) {
         if (!entry.is_regular_file()) continue;

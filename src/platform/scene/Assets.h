@@ -3,6 +3,7 @@
 // the environment variable CROSSTOWN_ASSETS points elsewhere (an installed copy, tests).
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ct {
@@ -10,7 +11,12 @@ namespace ct {
 struct Assets {
     static const std::string& Root();
     static void SetRoot(std::string root);
-    // "NewCars/car_01.json" → the full path inside the asset folder.
+    // Whether a name from data stays inside the assets folder: relative, no ".." step, no NUL.
+    // Template, scene and sprite names are data, so "../outside/evil" or "/etc/passwd" must
+    // never reach the file system.
+    static bool IsInside(std::string_view relative);
+    // "NewCars/car_01.json" → the full path inside the asset folder (for a name that is not
+    // inside, a path that names nothing).
     static std::string Path(const std::string& relative);
     // The name used in messages: "assets/NewCars/car_01.json".
     static std::string DisplayName(const std::string& relative);

@@ -34,6 +34,7 @@ public:
         std::function<std::unique_ptr<Component>()> create;
         std::vector<FieldInfo> fields;
         std::vector<MethodInfo> methods;
+        std::vector<ComponentCheck> checks;  // see ComponentCheck
         const FieldInfo* FindField(const std::string& field) const;
         const MethodInfo* FindMethod(const std::string& method) const;
     };
@@ -47,6 +48,20 @@ public:
             info_.fields.push_back({name, [member](Component& c, const Json& j, const FieldReader& r) {
                                         ReadField(j, static_cast<T&>(c).*member, r);
                                     }});
+            return *this;
+        }
+        // A field whose numbers must lie within limits.
+        template <class M>
+        Builder& Field(const std::string& name, M T::*member, Limits limits) {
+            info_.fields.push_back({name, [member, limits](Component& c, const Json& j, const FieldReader& r) {
+                                        ReadField(j, static_cast<T&>(c).*member, r, limits);
+                                    }});
+            return *this;
+        }
+        // What the component relies on once its tree is built (see ComponentCheck).
+        Builder& Check(std::function<void(const T&, const FieldReader&)> check) {
+            info_.checks.push_back(
+                [check](const Component& c, const FieldReader& r) { check(static_cast<const T&>(c), r); });
             return *this;
         }
         // A field whose value needs custom reading.

@@ -1,8 +1,11 @@
 #pragma once
 // Malformed authored data: one clear message naming the file and the field path, e.g.
-// "assets/NewCars/car_02.json: components[1].timeToBreak: expected a number".
+// "assets/NewCars/car_02.json: components[1].timeToBreak: expected a number". The message is
+// one line whatever the data holds: names with line breaks or odd bytes are shown escaped.
 #include <stdexcept>
 #include <string>
+
+#include "platform/core/Escape.h"
 
 namespace ct {
 
@@ -19,7 +22,7 @@ private:
     static std::string Compose(const std::string& file, const std::string& path, const std::string& problem) {
         std::string s = file;
         if (!path.empty()) s += ": " + path;
-        return s + ": " + problem;
+        return EscapedForLine(s + ": " + problem);
     }
     std::string file_, fieldPath_, problem_;
 };

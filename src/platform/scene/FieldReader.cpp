@@ -1,35 +1,57 @@
 #include "platform/scene/FieldReader.h"
 
 #include <cmath>
+#include <cstdint>
+#include <sstream>
 
+#include "platform/scene/Assets.h"
 #include "platform/scene/Template.h"
 
 namespace ct {
 
+namespace {
+
+// A number as the field's type holds it: finite, of a sensible size, and whole where it must be.
+double AuthoredNumber(const Json& j, const FieldReader& r) {
+    if (!j.is_number()) r.Fail("expected a number");
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > kLargestAuthoredNumber)
+        r.Fail("expected a number no larger than 1e6 in size, got " + j.dump());
+    return v;
+}
+
+std::string Shown(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+}  // namespace
+
+void CheckLimits(double value, Limits limits, const FieldReader& r) {
+    if (value >= limits.min && value <= limits.max) return;
+    r.Fail("expected a number from " + Shown(limits.min) + " to " + Shown(limits.max) + ", got " + Shown(value));
+}
+
 void ReadField(const Json& j, int& out, const FieldReader& r) {
-    if (j.is_number_integer()) {
-        out = j.get<int>();
-    } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-        out = static_cast<int>(j.get<double>());
-    } else {
-        r.Fail("expected a whole number");
-    }
+    if (!j.is_number()) r.Fail("expected a whole number");
+    // Within 1e6 a double holds every whole number exactly.
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > kLargestAuthoredNumber)
+        r.Fail("expected a whole number no larger than 1e6 in size, got " + j.dump());
+    if (std::floor(v) != v) r.Fail("expected a whole number");
+    out = static_cast<int>(v);
 }
 
 void ReadField(const Json& j, int64_t& out, const FieldReader& r) {
-    if (!j.is_number_integer()) r.Fail("expected a whole number");
+    if (!j.is_number_integer() || (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX)))
+        r.Fail("expected a whole number");
     out = j.get<int64_t>();
 }
 
-void ReadField(const Json& j, float& out, const FieldReader& r) {
-    if (!j.is_number()) r.Fail("expected a number");
-    out = j.get<float>();
-}
+void ReadField(const Json& j, float& out, const FieldReader& r) { out = static_cast<float>(AuthoredNumber(j, r)); }
 
-void ReadField(const Json& j, double& out, const FieldReader& r) {
-    if (!j.is_number()) r.Fail("expected a number");
-    out = j.get<double>();
-}
+void ReadField(const Json& j, double& out, const FieldReader& r) { out = AuthoredNumber(j, r); }
 
 void ReadField(const Json& j, bool& out, const FieldReader& r) {
     if (!j.is_boolean()) r.Fail("expected true or false");
@@ -43,14 +65,15 @@ void ReadField(const Json& j, std::string& out, const FieldReader& r) {
 
 void ReadField(const Json& j, Vec2& out, const FieldReader& r) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) r.Fail("expected [x, y]");
-    out = {j[0].get<float>(), j[1].get<float>()};
+    out = {static_cast<float>(AuthoredNumber(j[0], r)), static_cast<float>(AuthoredNumber(j[1], r))};
 }
 
 void ReadField(const Json& j, Vec3& out, const FieldReader& r) {
     if (!j.is_array() || (j.size() != 2 && j.size() != 3)) r.Fail("expected [x, y] or [x, y, z]");
     for (const auto& v : j)
         if (!v.is_number()) r.Fail("expected [x, y] or [x, y, z]");
-    out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+    auto at = [&](size_t i) { return static_cast<float>(AuthoredNumber(j[i], r)); };
+    out = {at(0), at(1), j.size() == 3 ? at(2) : 0.0f};
 }
 
 void ReadField(const Json& j, Color& out, const FieldReader& r) {
@@ -70,7 +93,8 @@ void ReadField(const Json& j, Color& out, const FieldReader& r) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) r.Fail("expected a colour \"#rrggbb\" or [r, g, b, a]");
     for (const auto& v : j)
         if (!v.is_number()) r.Fail("expected a colour \"#rrggbb\" or [r, g, b, a]");
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    auto at = [&](size_t i) { return static_cast<float>(AuthoredNumber(j[i], r)); };
+    out = {at(0), at(1), at(2), j.size() == 4 ? at(3) : 1.0f};
 }
 
 void ReadField(const Json& j, Ref<GameObject>& out, const FieldReader& r) {
@@ -89,6 +113,8 @@ void ReadField(const Json& j, TemplateRef& out, const FieldReader& r) {
         return;
     }
     if (!j.is_string()) r.Fail("expected the name of a template");
+    if (!Assets::IsInside(j.get<std::string>() + ".json"))
+        r.Fail("names a template outside the assets folder: '" + j.get<std::string>() + "'");
     out = Template::Load(j.get<std::string>());
 }
 

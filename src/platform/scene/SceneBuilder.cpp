@@ -4,6 +4,7 @@
 
 #include "platform/core/Layers.h"
 #include "platform/core/World.h"
+#include "platform/scene/Assets.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Template.h"
 
@@ -78,7 +79,10 @@ Json MergeNode(Json base, const Json& over) {
 
 Json ExpandTemplateNode(const Json& node, const std::string& file, const std::string& fieldPath) {
     const Json& t = node["template"];
-    if (!t.is_string()) throw DataError(file, fieldPath.empty() ? "template" : fieldPath + ".template", "expected the name of a template");
+    const std::string field = fieldPath.empty() ? "template" : fieldPath + ".template";
+    if (!t.is_string()) throw DataError(file, field, "expected the name of a template");
+    if (!Assets::IsInside(t.get<std::string>() + ".json"))
+        throw DataError(file, field, "names a template outside the assets folder: '" + t.get<std::string>() + "'");
     TemplateRef templ = Template::Load(t.get<std::string>());
     Json over = node;
     over.erase("template");
@@ -151,18 +155,20 @@ GameObject* SceneBuilder::BuildNode(const Json& raw, const FieldReader& r, GameO
         } else if (key == "active") {
             ReadField(v, o->activeSelf_, fr);
         } else if (key == "position") {
-            ReadField(v, o->localPosition_, fr);
+            ReadField(v, o->localPosition_, fr, kCoordinateLimits);
         } else if (key == "rotation") {
             if (v.is_number())
-                o->localEuler_ = {0, 0, v.get<float>()};
+                ReadField(v, o->localEuler_.z, fr), o->localEuler_.x = o->localEuler_.y = 0;
             else
                 ReadField(v, o->localEuler_, fr);
         } else if (key == "scale") {
+            // A scale multiplies every size and place below it.
             if (v.is_number()) {
-                float s = v.get<float>();
+                float s = 1;
+                ReadField(v, s, fr, kCoordinateLimits);
                 o->localScale_ = {s, s, 1};
             } else {
-                ReadField(v, o->localScale_, fr);
+                ReadField(v, o->localScale_, fr, kCoordinateLimits);
                 if (v.is_array() && v.size() == 2) o->localScale_.z = 1;
             }
         } else if (key == "components") {
@@ -202,6 +208,7 @@ void SceneBuilder::ReadComponents(const Json& list, const FieldReader& r, GameOb
             if (!field) cr.Child(key).Fail("unknown field of " + type);
             field->read(*c, it.value(), cr.Child(key));
         }
+        if (!info->checks.empty()) checks_.push_back({c.get(), &info->checks, cr});
         o->components_.push_back(std::move(c));
     }
 }
@@ -250,6 +257,11 @@ void SceneBuilder::Resolve() {
             if (!target) throw DataError(d.file, d.fieldPath, "no object at '" + d.path + "'");
             d.resolve(target, d);
         }
+    for (const PendingCheck& pending : checks_) {
+        const FieldReader r(pending.reader.file(), pending.reader.path(), pending.reader.deferredList(), !checkingAlone_);
+        for (const ComponentCheck& check : *pending.checks) check(*pending.component, r);
+    }
+    checks_.clear();
 }
 
 std::vector<GameObject*> SceneBuilder::Commit(GameObject* parent) {

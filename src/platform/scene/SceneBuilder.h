@@ -33,7 +33,8 @@ public:
     // Builds one tree; `instanceName` names the root when the node is a template's data.
     GameObject* Build(const Json& node, const std::string& fieldPath, const std::string& instanceName = "",
                       bool isTemplateRoot = false);
-    // Resolves every reference; throws DataError for a path that names nothing.
+    // Resolves every reference, then runs the checks of every component built (what each
+    // relies on in its tree); throws DataError for a path that names nothing or a failed check.
     void Resolve();
     // A template checked on its own cannot see the scene it will be placed in: its "/..."
     // references are only resolved where it is placed.
@@ -54,8 +55,15 @@ private:
     GameObject* ResolvePath(const Context& ctx, const std::string& path) const;
     GameObject* FindAbsolute(std::string_view path) const;
 
+    struct PendingCheck {
+        const Component* component;
+        const std::vector<ComponentCheck>* checks;
+        FieldReader reader;
+    };
+
     World& world_;
     std::string file_;
+    std::vector<PendingCheck> checks_;
     std::vector<std::unique_ptr<GameObject>> arena_;
     std::vector<GameObject*> roots_;
     std::vector<Context> contexts_;

@@ -11,6 +11,7 @@ namespace ct {
 Json ReadSceneFile(const std::string& name) {
     std::string relative = "scenes/" + name + ".json";
     std::string file = Assets::DisplayName(relative);
+    if (!Assets::IsInside(relative)) throw DataError(file, "", "a scene name must stay inside the assets folder");
     std::optional<std::string> text = Assets::ReadText(relative);
     if (!text) throw DataError(file, "", "no such scene");
     Json data = ParseJsonText(*text, file);

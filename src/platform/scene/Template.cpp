@@ -46,6 +46,11 @@ Json ParseJsonText(const std::string& text, const std::string& file) {
         size_t cut = what.find("syntax error");
         throw DataError(file, "", "invalid JSON at line " + std::to_string(line) + ", column " +
                                       std::to_string(column) + (cut == std::string::npos ? "" : ": " + what.substr(cut)));
+    } catch (const Json::exception& e) {
+        // A number too large for a double (1e400) is refused as an out-of-range error.
+        std::string what = e.what();
+        const size_t cut = what.find("] ");
+        throw DataError(file, "", "invalid JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2)));
     }
 }
 
@@ -54,6 +59,7 @@ TemplateRef Template::Load(const std::string& assetPath) {
     if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
     std::string relative = assetPath + ".json";
     std::string file = Assets::DisplayName(relative);
+    if (!Assets::IsInside(relative)) throw DataError(file, "", "a template name must stay inside the assets folder");
     std::optional<std::string> text = Assets::ReadText(relative);
     if (!text) throw DataError(file, "", "no such template");
     auto t = std::make_shared<Template>(StemOf(assetPath), assetPath, file, ParseJsonText(*text, file));

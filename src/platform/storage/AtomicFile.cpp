@@ -80,27 +80,39 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes) {
     return true;
 }
 
-std::optional<std::string> AtomicFile::Read(const std::string& path, std::string* error) {
+AtomicFile::ReadResult AtomicFile::ReadWhole(const std::string& path) {
+    using Outcome = ReadResult::Outcome;
+    ReadResult result;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (error) *error = ErrorText(errno);
-        return std::nullopt;
+        result.outcome = errno == ENOENT ? Outcome::Missing : Outcome::Unreadable;
+        result.error = ErrorText(errno);
+        return result;
     }
-    std::string content;
     char buffer[8192];
     for (;;) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            if (error) *error = ErrorText(errno);
+            result.outcome = Outcome::Unreadable;
+            result.error = ErrorText(errno);
+            result.bytes.clear();
             ::close(fd);
-            return std::nullopt;
+            return result;
         }
         if (got == 0) break;
-        content.append(buffer, static_cast<size_t>(got));
+        result.bytes.append(buffer, static_cast<size_t>(got));
     }
     ::close(fd);
-    return content;
+    result.outcome = Outcome::Read;
+    return result;
+}
+
+std::optional<std::string> AtomicFile::Read(const std::string& path, std::string* error) {
+    ReadResult read = ReadWhole(path);
+    if (read.outcome == ReadResult::Outcome::Read) return std::move(read.bytes);
+    if (error) *error = read.error;
+    return std::nullopt;
 }
 
 }  // namespace ct

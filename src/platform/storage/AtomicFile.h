@@ -15,6 +15,16 @@ public:
     // file and returns false; the old file is untouched.
     static bool Write(const std::string& path, std::string_view bytes);
 
+    // What reading a whole file gave. Only a file that is not there is Missing (a first start
+    // for the player's files); any other failure (no permission, a directory, an I/O error) is
+    // Unreadable: the file may hold the player's data, so it must never be written over.
+    struct ReadResult {
+        enum class Outcome { Read, Missing, Unreadable } outcome = Outcome::Missing;
+        std::string bytes;  // Read: the whole content
+        std::string error;  // Missing, Unreadable: the system's reason
+    };
+    static ReadResult ReadWhole(const std::string& path);
+
     // The whole content of a file, or nothing when it cannot be read (error says why; a missing
     // file reads as "No such file or directory").
     static std::optional<std::string> Read(const std::string& path, std::string* error = nullptr);

@@ -20,22 +20,18 @@ std::string DataDirectory::Choose(const std::string& commandLineDir, const EnvLo
     return {};
 }
 
-bool DataDirectory::Open(const std::string& commandLineDir, const EnvLookup& env) {
-    std::string chosen = Choose(commandLineDir, env);
-    if (chosen.empty()) {
-        Log::Write("No data directory: give --data-dir or set XDG_DATA_HOME or HOME");
+bool DataDirectory::Open(const std::string& commandLineDir, const EnvLookup& env, std::string* why) {
+    auto fail = [why](const std::string& reason) {
+        if (why) *why = reason;
+        else Log::Write(reason);
         return false;
-    }
+    };
+    std::string chosen = Choose(commandLineDir, env);
+    if (chosen.empty()) return fail("No data directory: give --data-dir or set XDG_DATA_HOME or HOME");
     std::error_code error;
     std::filesystem::create_directories(chosen, error);
-    if (error) {
-        LogLine("Could not create the data directory ", chosen, ": ", error.message());
-        return false;
-    }
-    if (!std::filesystem::is_directory(chosen, error)) {
-        LogLine("The data directory ", chosen, " is not a directory");
-        return false;
-    }
+    if (error) return fail("Could not create the data directory " + chosen + ": " + error.message());
+    if (!std::filesystem::is_directory(chosen, error)) return fail("The data directory " + chosen + " is not a directory");
     root_ = chosen;
     return true;
 }

@@ -21,9 +21,10 @@ public:
     DataDirectory() = default;
     explicit DataDirectory(std::string root) : root_(std::move(root)) {}
 
-    // Chooses the directory and creates it with its parents when missing. Returns false with a
-    // logged reason when none can be chosen or created; Root() stays as it was then.
-    bool Open(const std::string& commandLineDir, const EnvLookup& env = SystemEnv);
+    // Chooses the directory and creates it with its parents when missing. Returns false when
+    // none can be chosen or created, with the reason in *why (logged when why is null); Root()
+    // stays as it was then.
+    bool Open(const std::string& commandLineDir, const EnvLookup& env = SystemEnv, std::string* why = nullptr);
 
     const std::string& Root() const { return root_; }
     // A file inside the directory: Path("prefs.json").

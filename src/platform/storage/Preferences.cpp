@@ -1,12 +1,15 @@
 #include "platform/storage/Preferences.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Escape.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/DamagedFile.h"
 
 namespace ct {
 namespace {
@@ -31,6 +34,9 @@ Preferences& Preferences::Instance() {
 void Preferences::SetDirectory(std::string directory) {
     std::lock_guard lock(mutex_);
     directory_ = std::move(directory);
+    // Another file: what was wrong with the old one no longer holds.
+    problem_ = LoadProblem::None;
+    keptAside_.clear();
 }
 
 std::string Preferences::FilePath() const {
@@ -42,28 +48,47 @@ bool Preferences::Load() {
     std::lock_guard lock(mutex_);
     values_.clear();
     dirty_ = false;
+    problem_ = LoadProblem::None;
+    keptAside_.clear();
+    refusalLogged_ = false;
     const std::string path = FilePath();
     if (path.empty()) return true;
 
+    using Outcome = AtomicFile::ReadResult::Outcome;
+    AtomicFile::ReadResult read = AtomicFile::ReadWhole(path);
+    if (read.outcome == Outcome::Missing) return true;  // first start
+    if (read.outcome == Outcome::Unreadable) {
+        problem_ = LoadProblem::Unreadable;
+        LogLine("Could not read preferences ", path, ": ", read.error,
+                "; starting with empty preferences, and the file is not saved over");
+        return false;
+    }
+    if (LoadFromTextLocked(read.bytes)) return true;
+
+    // Keep the player's file rather than overwriting it at the next Save.
     std::string error;
-    std::optional<std::string> text = AtomicFile::Read(path, &error);
-    if (!text) {
-        std::error_code ignored;
-        if (!std::filesystem::exists(path, ignored)) return true;  // first start
-        LogLine("Could not read preferences ", path, ": ", error, "; starting with empty preferences");
-        return false;
+    if (std::optional<std::string> aside = DamagedFile::KeepAside(path, error)) {
+        problem_ = LoadProblem::KeptAside;
+        keptAside_ = *aside;
+        LogLine("Preferences file ", path, " is corrupt; starting with empty preferences (kept as ", *aside, ")");
+    } else {
+        problem_ = LoadProblem::Unreadable;
+        LogLine("Preferences file ", path, " is corrupt and could not be moved aside (", error,
+                "); starting with empty preferences, and the file is not saved over");
     }
+    return false;
+}
 
-    nlohmann::json root = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (!root.is_object()) {
-        // Keep the player's file for inspection rather than overwriting it at the next Save.
-        const std::string aside = path + ".bad";
-        bool moved = std::rename(path.c_str(), aside.c_str()) == 0;
-        LogLine("Preferences file ", path, " is corrupt; starting with empty preferences",
-                moved ? " (kept as " + aside + ")" : std::string(" (could not move it aside)"));
-        return false;
-    }
+bool Preferences::LoadFromText(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    values_.clear();
+    dirty_ = false;
+    return LoadFromTextLocked(text);
+}
 
+bool Preferences::LoadFromTextLocked(const std::string& text) {
+    nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!root.is_object()) return false;
     for (const auto& [key, value] : root.items()) {
         if (value.is_number_integer()) {
             if (FitsInt(value)) {
@@ -71,15 +96,30 @@ bool Preferences::Load() {
                 continue;
             }
         } else if (value.is_number_float()) {
-            values_[key] = static_cast<float>(value.get<double>());
-            continue;
+            // A float key holds a float; a value beyond a float's range is not one.
+            const double v = value.get<double>();
+            if (std::isfinite(v) && std::abs(v) <= std::numeric_limits<float>::max()) {
+                values_[key] = static_cast<float>(v);
+                continue;
+            }
         } else if (value.is_string()) {
             values_[key] = value.get<std::string>();
             continue;
         }
-        LogLine("Preferences key '", key, "' has an unusable value ", value.dump(), "; ignored");
+        LogLine("Preferences key '", EscapedForLine(key), "' has an unusable value ",
+                value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "; ignored");
     }
     return true;
+}
+
+Preferences::LoadProblem Preferences::loadProblem() const {
+    std::lock_guard lock(mutex_);
+    return problem_;
+}
+
+std::string Preferences::keptAsidePath() const {
+    std::lock_guard lock(mutex_);
+    return keptAside_;
 }
 
 bool Preferences::Save() {
@@ -87,6 +127,12 @@ bool Preferences::Save() {
     if (!dirty_) return true;
     const std::string path = FilePath();
     if (path.empty()) return true;  // memory-only store
+    if (problem_ == LoadProblem::Unreadable) {
+        if (!refusalLogged_)
+            LogLine("Preferences are not saved: ", path, " could not be read at the start and is kept as it is");
+        refusalLogged_ = true;
+        return false;
+    }
 
     nlohmann::json root = nlohmann::json::object();
     for (const auto& [key, value] : values_) {

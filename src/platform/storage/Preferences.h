@@ -31,14 +31,27 @@ public:
     const std::string& Directory() const { return directory_; }
     std::string FilePath() const;
 
-    // Replaces the contents with the file's. A missing file is an empty store. A file that
-    // cannot be parsed is logged, moved aside to prefs.json.bad and the store starts empty.
-    // Returns false only when the file was there but unusable.
+    // Replaces the contents with the file's. A missing file is an empty store (a first start).
+    // A file that was read but cannot be parsed is logged, kept aside under a name of its own
+    // (DamagedFile) and the store starts empty. A file that cannot be read at all (no
+    // permission, an I/O error) is left as it is and the store starts empty without ever
+    // saving over it in this run. Returns false when the file was there but unusable; what
+    // happened is in loadProblem().
     bool Load();
 
+    // Replaces the contents with the values of a preferences file's text (what Load does once
+    // it has the bytes). False when the text is not a JSON object; the store is empty then.
+    bool LoadFromText(const std::string& text);
+
+    // What the last Load found wrong with the file, for telling the player.
+    enum class LoadProblem { None, KeptAside, Unreadable };
+    LoadProblem loadProblem() const;
+    // KeptAside: where the damaged file went.
+    std::string keptAsidePath() const;
+
     // Writes the store to disk when it changed since the last Load or Save. False (with a
-    // logged reason) when the write failed; the values stay in memory and are written again
-    // by the next Save.
+    // logged reason) when the write failed, or when the file could not be read at Load (it is
+    // never written over); the values stay in memory and are written again by the next Save.
     bool Save();
 
     void SetInt(const std::string& key, int value);
@@ -59,11 +72,15 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
     void Put(const std::string& key, Value value);
+    bool LoadFromTextLocked(const std::string& text);
 
     mutable std::mutex mutex_;
     std::string directory_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
+    LoadProblem problem_ = LoadProblem::None;
+    std::string keptAside_;
+    bool refusalLogged_ = false;
 };
 
 }  // namespace ct

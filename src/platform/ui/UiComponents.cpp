@@ -73,7 +73,7 @@ void RegisterUiComponents() {
         .Field("text", &Text::text)
         .Field("key", &Text::key)
         .Custom("args", ReadTextArgs)
-        .Field("fontSize", &Text::fontSize)
+        .Field("fontSize", &Text::fontSize, Limits{0, 1000})  // glyphs are rendered at this size
         .Field<Color>("color", &Text::color)
         .Field("bold", &Text::bold)
         .Field("wrap", &Text::wrap)

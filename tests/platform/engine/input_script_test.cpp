@@ -132,6 +132,7 @@ TEST(InputScript, ParseErrorsNameTheFileAndLine) {
         {"1", "s.txt:1: expected an action (tap, tap-screen, click, key, ...) after the time"},
         {"1.5s tap 0 0", "s.txt:1: expected a time (seconds, frame:N or real:SECONDS), got '1.5s'"},
         {"1 tap nan 0", "s.txt:1: tap needs two numbers X Y"},
+        {"1 tap 1e300 0", "s.txt:1: tap needs two numbers X Y"},  // no float holds it (found by the fuzzer)
         {"frame:0 tap 0 0", "s.txt:1: expected a time (seconds, frame:N or real:SECONDS), got 'frame:0'"},
         {"frame:1.5 tap 0 0", "s.txt:1: expected a time (seconds, frame:N or real:SECONDS), got 'frame:1.5'"},
         {"real:-2 tap 0 0", "s.txt:1: expected a time (seconds, frame:N or real:SECONDS), got 'real:-2'"},
@@ -147,7 +148,9 @@ TEST(InputScript, ParseErrorsNameTheFileAndLine) {
         EXPECT_EQ(*error, c.message) << c.text;
     }
     ParsedScript script;
-    EXPECT_EQ(InputScript::ParseFile("/nonexistent/run.txt", script), "/nonexistent/run.txt: cannot read the script");
+    EXPECT_EQ(InputScript::ParseFile("/nonexistent/run.txt", script), "/nonexistent/run.txt: cannot read the script (not a file)");
+    // A folder opens as a stream that reads nothing; it is no empty script.
+    EXPECT_EQ(InputScript::ParseFile("/tmp", script), "/tmp: cannot read the script (not a file)");
 }
 
 TEST(InputScript, ScreenTapsUseReferencePixelsAndClicksOnMissingObjectsAreLogged) {

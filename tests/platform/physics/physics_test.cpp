@@ -3,6 +3,7 @@
 // and a train's push.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,33 @@ TEST_F(PhysicsTest, RaysIgnoreTheCastersCollidersOnRequestAndRespectTheMask) {
     EXPECT_EQ(Physics::OverlapPoint({0, 1.5f}, car), (std::vector<Collider*>{other.body}));
     EXPECT_EQ(Physics::OverlapBox({0, 0.75f}, {0.2f, 2}, 0, car), (std::vector<Collider*>{self.body, other.body}));
     EXPECT_TRUE(Physics::OverlapBox({0, 0.75f}, {2, 0.2f}, 90, car).size() == 2) << "turned by 90 degrees";
+}
+
+TEST_F(PhysicsTest, PlacesNoBodyCanBeAreRefusedInsteadOfReachingBox2D) {
+    // Box2D asserts on a ray that has no length in floats and on bodies at non-finite places;
+    // far from the origin a short ray has no length. Such a ray finds nothing, and a body
+    // stays where it was while its object is somewhere no body can be.
+    Car car = MakeCar("car", {0, 0});
+    Frames();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const int all = ~0;
+    for (Vec2 origin : {Vec2{nan, 0}, Vec2{0, inf}, Vec2{1e9f, 1e9f}, Vec2{-3e38f, 0}}) {
+        EXPECT_FALSE(Physics::Raycast(origin, {0, 1}, 0.05f, all));
+        EXPECT_TRUE(Physics::OverlapPoint(origin, all).empty());
+        EXPECT_TRUE(Physics::OverlapBox(origin, {1, 1}, 0, all).empty());
+    }
+    EXPECT_FALSE(Physics::Raycast({0, -1}, {nan, 1}, 1, all));
+    EXPECT_FALSE(Physics::Raycast({0, 0}, {0, 1}, 1e-30f, all)) << "its length squared is 0 in floats";
+    EXPECT_TRUE(Physics::OverlapBox({0, 0}, {inf, 1}, 0, all).empty());
+    for (Vec2 place : {Vec2{nan, nan}, Vec2{inf, 0}, Vec2{1e30f, -1e30f}}) {
+        car.root->SetPosition({place});
+        Frames();
+    }
+    car.root->SetPosition({{0, 0}});
+    Frames();
+    EXPECT_EQ(Physics::OverlapPoint({0, 0}, LayerBit(Layer::Car)), (std::vector<Collider*>{car.body}))
+        << "back in a sound place, the body follows again";
 }
 
 TEST_F(PhysicsTest, NothingMovesOrIsReportedWhileTheTimeScaleIsZero) {

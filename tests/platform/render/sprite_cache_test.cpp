@@ -57,9 +57,11 @@ TEST_F(SpriteCacheTest, AssetRootComesFromTheEnvironmentUnlessSet) {
     SpriteCache::SetAssetRoot(test::TestArtDir().string());
     EXPECT_EQ(SpriteCache::AssetRoot(), test::TestArtDir().string());
     ::unsetenv("CROSSTOWN_ASSETS");
-    // Absolute paths bypass the root.
+    // Sprite names come from data: an absolute path or a climb out of the root names nothing.
     auto absolute = (test::TestArtDir() / "sprites/quadrants.svg").string();
-    EXPECT_EQ(SpriteCache::Get(absolute).PixelSize(), (Vec2{256, 256}));
+    EXPECT_FALSE(SpriteCache::Get(absolute));
+    EXPECT_FALSE(SpriteCache::Get("sprites/../../" + test::TestArtDir().filename().string() + "/sprites/quadrants.svg"));
+    EXPECT_TRUE(SpriteCache::Get("sprites/quadrants.svg"));
 }
 
 TEST_F(SpriteCacheTest, PreloadingFromWorkerThreadsIsSafeAndSharesOneAsset) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -104,32 +107,70 @@ TEST_F(PreferencesTest, CrashDuringSaveKeepsTheOldValues) {
     EXPECT_EQ(Reopened()->GetInt("current_day"), 4);
 }
 
-TEST_F(PreferencesTest, CorruptFileIsLoggedKeptAsideAndTheStoreStartsEmpty) {
-    const std::string corrupt = "{\"sound\": 1, \"music\"";
-    dir.WriteFile("prefs.json", corrupt);
+TEST_F(PreferencesTest, CorruptFilesAreLoggedEachKeptAsideAndTheStoreStartsEmpty) {
+    // Two damaged files in a row: the second is kept beside the first, never over it.
+    std::vector<std::string> kept;
+    for (const std::string corrupt : {"{\"sound\": 1, \"music\"", "[1, 2]"}) {
+        dir.WriteFile("prefs.json", corrupt);
+        Preferences prefs(dir.Path());
+        prefs.SetInt("stale", 1);
+        Log::StartCapture();
+        EXPECT_FALSE(prefs.Load());
+        auto lines = Log::StopCapture();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("corrupt"), std::string::npos) << lines[0];
+        EXPECT_FALSE(prefs.HasKey("sound"));
+        EXPECT_FALSE(prefs.HasKey("stale"));
+        EXPECT_EQ(prefs.loadProblem(), Preferences::LoadProblem::KeptAside);
+        const std::string aside = prefs.keptAsidePath();
+        EXPECT_NE(lines[0].find(aside), std::string::npos) << lines[0];
+        kept.push_back(aside);
+
+        prefs.SetInt("sound", 0);
+        ASSERT_TRUE(prefs.Save());
+        EXPECT_EQ(Reopened()->GetInt("sound"), 0);
+        EXPECT_EQ(Reopened()->loadProblem(), Preferences::LoadProblem::None);
+    }
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_NE(kept[0], kept[1]);
+    std::ifstream first(kept[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "{\"sound\": 1, \"music\"");
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    // A directory in its place reads as "Is a directory" whoever runs the test.
+    std::filesystem::create_directory(dir.File("prefs.json"));
+    dir.WriteFile("prefs.json/inside", "kept");
     Preferences prefs(dir.Path());
-    prefs.SetInt("stale", 1);
     Log::StartCapture();
     EXPECT_FALSE(prefs.Load());
-    auto lines = Log::StopCapture();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("corrupt"), std::string::npos) << lines[0];
-    EXPECT_FALSE(prefs.HasKey("sound"));
-    EXPECT_FALSE(prefs.HasKey("stale"));
-    EXPECT_EQ(dir.ReadFile("prefs.json.bad"), corrupt);
-
+    EXPECT_EQ(prefs.loadProblem(), Preferences::LoadProblem::Unreadable);
     prefs.SetInt("sound", 0);
-    ASSERT_TRUE(prefs.Save());
-    EXPECT_EQ(Reopened()->GetInt("sound"), 0);
-    EXPECT_EQ(dir.ReadFile("prefs.json.bad"), corrupt);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_FALSE(prefs.Save());
+    auto lines = Log::StopCapture();
+    ASSERT_EQ(lines.size(), 2u) << "the read failure, then one refusal to save";
+    EXPECT_NE(lines[0].find("Is a directory"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("not saved"), std::string::npos) << lines[1];
+    EXPECT_EQ(prefs.GetInt("sound", 1), 0) << "the game plays on with the values in memory";
+    EXPECT_EQ(dir.ReadFile("prefs.json/inside"), "kept");
+    EXPECT_FALSE(dir.Exists("prefs.json.tmp"));
 }
 
 TEST_F(PreferencesTest, UnusableEntriesAreSkippedAndTheRestLoads) {
-    dir.WriteFile("prefs.json", R"({"sound": 1, "big": 4294967296, "flag": true, "list": [1], "lang": "de"})");
+    // A float beyond a float's range is no float (and converting it would be undefined); a
+    // key with a line break stays on one log line.
+    dir.WriteFile("prefs.json",
+                  R"({"sound": 1, "big": 4294967296, "flag": true, "list": [1], "lang": "de", "huge": 1e300, "a\nb": null})");
     Preferences prefs(dir.Path());
     Log::StartCapture();
     EXPECT_TRUE(prefs.Load());
-    EXPECT_EQ(Log::StopCapture().size(), 3u);
+    auto lines = Log::StopCapture();
+    EXPECT_EQ(lines.size(), 5u);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("'a\\nb'") != std::string::npos; }))
+        << "the key is shown escaped";
+    EXPECT_FALSE(prefs.HasKey("huge"));
     EXPECT_EQ(prefs.GetInt("sound"), 1);
     EXPECT_EQ(prefs.GetString("lang"), "de");
     EXPECT_FALSE(prefs.HasKey("big"));
