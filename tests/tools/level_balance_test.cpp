@@ -33,14 +33,36 @@ nlohmann::json Play(int level, int seed, bool idle) {
     return nlohmann::json::parse(out, nullptr, false);
 }
 
-class LevelBalance : public ::testing::TestWithParam<int> {};
+// The balance is the release game's; under AddressSanitizer the bot plays some fifty times
+// slower (over a minute a run), which would cost CI half an hour. tools/soak.sh plays every
+// level in that build instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+class LevelBalance : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        if (kSanitized) GTEST_SKIP() << "the bot's balance runs in the release build";
+    }
+};
 
 TEST_P(LevelBalance, LeftAloneItEarnsNoThirdStar) {
     const int level = GetParam();
     const nlohmann::json run = Play(level, 1, true);
     ASSERT_TRUE(run.is_object()) << "the bot gave no result";
     EXPECT_LT(run["stars"].get<int>(), 3) << run.dump();
-    if (level >= kFirstLevelIdleEarnsNothing) EXPECT_EQ(run["stars"].get<int>(), 0) << run.dump();
+    if (level >= kFirstLevelIdleEarnsNothing) {
+        EXPECT_EQ(run["stars"].get<int>(), 0) << run.dump();
+    }
 }
 
 TEST_P(LevelBalance, PlayedWellItGivesThreeStars) {
