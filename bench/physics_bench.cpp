@@ -1,9 +1,13 @@
-// Physics frame cost in a busy level: 200 cars driven by their transforms along lanes through
-// 100 map areas, against a bare Box2D world holding the same bodies and sensors, stepped once
-// per iteration. The counter "ratio" in the engine run is engine time / bare Box2D time.
+// Physics frame cost in a busy level: cars driven by their transforms along lanes through 100
+// map areas (200 cars; 200 cars and 9,900 more areas standing idle beside the lanes; 3000
+// cars), against a bare Box2D world
+// holding the same bodies and sensors (the areas as fixtures of one static body, as the engine
+// keeps them), stepped once per iteration. The counter "ratio" in the engine run is engine
+// time / bare Box2D time; goal: at most 1.2.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -14,20 +18,31 @@
 
 namespace {
 
-constexpr int kCars = 200;
-constexpr int kAreas = 100;
 constexpr int kLanes = 20;
 constexpr float kLaneGap = 1.0f;
-constexpr float kLaneLength = 20.0f;
 constexpr float kStepPerFrame = 0.02f;  // a car's movement per frame
 
-// Car i drives up lane i % kLanes, spaced along it; areas sit across the lanes.
-ct::Vec2 CarStart(int i) { return {(i % kLanes) * kLaneGap, (i / kLanes) * (kLaneLength / (kCars / kLanes))}; }
-ct::Vec2 AreaAt(int i) { return {(i % kLanes) * kLaneGap, (i / kLanes) * (kLaneLength / (kAreas / kLanes)) + 1.0f}; }
+// Car i drives up lane i % kLanes, a car every 2 units, over lanes as long as the cars need;
+// the first 100 areas sit across the lanes, any more stand idle in a grid beside them.
+constexpr int kAreasOnLanes = 100;
+struct Layout {
+    int cars, areas;
+    float length() const { return std::max(20.0f, 2.0f * static_cast<float>(cars / kLanes + 1)); }
+    ct::Vec2 CarStart(int i) const { return {(i % kLanes) * kLaneGap, static_cast<float>(i / kLanes) * 2.0f}; }
+    ct::Vec2 AreaAt(int i) const {
+        if (i >= kAreasOnLanes) {
+            const int k = i - kAreasOnLanes;
+            return {-10.0f - static_cast<float>(k % 100) * 1.5f, static_cast<float>(k / 100) * 1.5f};
+        }
+        constexpr int rows = kAreasOnLanes / kLanes;
+        return {(i % kLanes) * kLaneGap, static_cast<float>(i / kLanes) * (length() / rows) + 1.0f};
+    }
+    float Wrap(float y) const { return y > length() ? y - length() : y; }
+};
 const ct::Vec2 kAreaSize{0.6f, 0.3f};
-float Wrap(float y) { return y > kLaneLength ? y - kLaneLength : y; }
 
 struct EngineScene {
+    Layout layout;
     ct::World world;
     ct::PhysicsWorld physics{world};
     std::vector<ct::GameObject*> cars;
@@ -38,21 +53,21 @@ struct EngineScene {
         void OnTriggerEnter(ct::Collider&) override { ++*count; }
     };
 
-    EngineScene() {
+    explicit EngineScene(Layout l) : layout(l) {
         world.AddSystem(&physics);
         world.SetService<ct::PhysicsWorld>(&physics);
-        for (int i = 0; i < kAreas; ++i) {
+        for (int i = 0; i < layout.areas; ++i) {
             ct::GameObject* a = world.CreateObject("area");
             a->SetLayer(static_cast<int>(ct::Layer::MapArea));
-            a->SetPosition({AreaAt(i)});
+            a->SetPosition({layout.AreaAt(i)});
             auto* box = a->AddComponent<ct::BoxCollider>();
             box->SetSize(kAreaSize);
             box->SetTrigger(true);
             a->AddComponent<Counter>()->count = &enters;
         }
-        for (int i = 0; i < kCars; ++i) {
+        for (int i = 0; i < layout.cars; ++i) {
             ct::GameObject* car = world.CreateObject("car");
-            car->SetPosition({CarStart(i)});
+            car->SetPosition({layout.CarStart(i)});
             car->AddComponent<ct::Rigidbody>()->freezeRotation = true;
             ct::GameObject* body = world.CreateObject("body", car);
             body->SetLayer(static_cast<int>(ct::Layer::Car));
@@ -65,32 +80,32 @@ struct EngineScene {
     void Frame() {
         for (ct::GameObject* car : cars) {
             ct::Vec3 p = car->position();
-            car->SetPosition({p.x, Wrap(p.y + kStepPerFrame), p.z});
+            car->SetPosition({p.x, layout.Wrap(p.y + kStepPerFrame), p.z});
         }
         physics.Physics(world, ct::PhysicsWorld::kFixedStep);
     }
 };
 
 struct BareScene {
+    Layout layout;
     b2World world{b2Vec2(0, 0)};
     std::vector<b2Body*> cars;
 
-    BareScene() {
-        for (int i = 0; i < kAreas; ++i) {
-            b2BodyDef def;
-            def.position.Set(AreaAt(i).x, AreaAt(i).y);
-            b2Body* b = world.CreateBody(&def);
+    explicit BareScene(Layout l) : layout(l) {
+        b2BodyDef groundDef;
+        b2Body* ground = world.CreateBody(&groundDef);
+        for (int i = 0; i < layout.areas; ++i) {
             b2PolygonShape shape;
-            shape.SetAsBox(kAreaSize.x / 2, kAreaSize.y / 2);
+            shape.SetAsBox(kAreaSize.x / 2, kAreaSize.y / 2, {layout.AreaAt(i).x, layout.AreaAt(i).y}, 0);
             b2FixtureDef fd;
             fd.shape = &shape;
             fd.isSensor = true;
-            b->CreateFixture(&fd);
+            ground->CreateFixture(&fd);
         }
-        for (int i = 0; i < kCars; ++i) {
+        for (int i = 0; i < layout.cars; ++i) {
             b2BodyDef def;
             def.type = b2_dynamicBody;
-            def.position.Set(CarStart(i).x, CarStart(i).y);
+            def.position.Set(layout.CarStart(i).x, layout.CarStart(i).y);
             def.fixedRotation = true;
             def.allowSleep = false;
             b2Body* b = world.CreateBody(&def);
@@ -109,7 +124,7 @@ struct BareScene {
         // The same transform drive, so Box2D's broad phase does the same work.
         for (b2Body* b : cars) {
             b2Vec2 p = b->GetPosition();
-            b->SetTransform({p.x, Wrap(p.y + kStepPerFrame)}, b->GetAngle());
+            b->SetTransform({p.x, layout.Wrap(p.y + kStepPerFrame)}, b->GetAngle());
         }
         world.Step(1.0f / 60, 8, 3);
     }
@@ -122,9 +137,13 @@ double SecondsPerFrame(Scene& scene, int frames) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / frames;
 }
 
+Layout LayoutOf(const benchmark::State& state) {
+    return {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+}
+
 void BM_PhysicsFrame_Engine(benchmark::State& state) {
-    EngineScene scene;
-    BareScene bare;
+    EngineScene scene(LayoutOf(state));
+    BareScene bare(LayoutOf(state));
     for (auto _ : state) scene.Frame();
     // The same run also times the bare world, interleaved, for the ratio.
     double engine = 0, box2d = 0;
@@ -137,13 +156,13 @@ void BM_PhysicsFrame_Engine(benchmark::State& state) {
     state.counters["ratio"] = engine / box2d;
     state.counters["area_enters"] = scene.enters;
 }
-BENCHMARK(BM_PhysicsFrame_Engine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsFrame_Engine)->Args({200, 100})->Args({200, 10000})->Args({3000, 100})->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsFrame_BareBox2D(benchmark::State& state) {
-    BareScene bare;
+    BareScene bare(LayoutOf(state));
     for (auto _ : state) bare.Frame();
 }
-BENCHMARK(BM_PhysicsFrame_BareBox2D)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsFrame_BareBox2D)->Args({200, 100})->Args({200, 10000})->Args({3000, 100})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -21,6 +21,8 @@
 #include "platform/engine/StopSignal.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/render/SpritePixelCache.h"
 #include "platform/scene/Template.h"
 #include "platform/services/AdService.h"
 #include "platform/services/UrlOpener.h"
@@ -143,6 +145,8 @@ int Run(const Options& options) {
     const uint64_t seed = options.seed ? *options.seed : Random::SeedFromClock();
     Random::Seed(seed);
     Preferences::Instance().SetDirectory(data.Root());
+    // Rasterised art is kept from run to run: a start only rasterises what changed.
+    SpritePixelCache::SetFolder(data.Path("cache/sprites"));
     Preferences::Instance().Load();
     AdService::Instance().SetMode(options.ads);
     if (options.headless) {
@@ -171,7 +175,10 @@ int Run(const Options& options) {
             [](const std::string& name) { EventLog::Emit("scene", {{"name", name}}); });
         try {
             GameLanguage::ApplySetting();
-            if (!options.recordFile.empty() &&
+            if (!options.frameLogFile.empty() && !engine.OpenFrameLog(options.frameLogFile)) {
+                std::fprintf(stderr, "crosstown: --frame-log: cannot write '%s'\n", options.frameLogFile.c_str());
+                status = 2;
+            } else if (!options.recordFile.empty() &&
                 !engine.Record(options.recordFile, RecordingHeader(options, seed, startCopy))) {
                 Log::Write("crosstown: --record: cannot write '" + EscapedForLine(options.recordFile) + "'");
                 status = 2;
@@ -179,6 +186,8 @@ int Run(const Options& options) {
                 Log::Write(*problem);
                 status = 2;
             } else {
+                // A window rasterises the rest of the game's art behind the first scene's.
+                if (!options.headless) SpriteCache::DecodeAllAhead("sprites");
                 engine.Run(options.runFor);
             }
         } catch (const DataError& e) {

@@ -34,18 +34,14 @@ void AdTimer::Start() {
     StartRoutine(AddRevivePoints());
 }
 
-int64_t AdTimer::GetInternetTime() {
-    if (!net) return -1;
-    const double seconds = net->NtpTime();
-    return seconds < 0 ? -1 : static_cast<int64_t>(seconds);
-}
+NtpAnswer AdTimer::GetInternetTime() { return net ? net->NtpTime() : NtpAnswer(); }
 
 Routine AdTimer::AddRevivePoints() {
     Preferences& prefs = Preferences::Instance();
     for (;;) {
         // A stamp that is no time (or one out of range) counts as none: a fresh one is taken.
         if (!TimeCheck::ParseStored(prefs.GetString(kStampKey))) {
-            const int64_t first = GetInternetTime();
+            const int64_t first = WholeSeconds(co_await GetInternetTime());
             if (first > 0) {
                 TimeCheck::AgreesWithPrevious(first);
                 prefs.SetString(kStampKey, std::to_string(first));
@@ -56,7 +52,7 @@ Routine AdTimer::AddRevivePoints() {
                 co_await WaitSeconds{60};
             }
         }
-        const int64_t now = GetInternetTime();
+        const int64_t now = WholeSeconds(co_await GetInternetTime());
         if (now == -1) {
             co_await WaitSeconds{60};
         } else {

@@ -4,13 +4,12 @@
 // becomes the refill stamp ("reward_ads_timer") and grants the full allowance.
 #include <cstdint>
 
+#include "menu/TimeInternet.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 
 namespace ct {
-
-class TimeInternet;
 
 class AdTimer : public Component {
 public:
@@ -23,8 +22,9 @@ public:
 
     // The endless refill routine, one pass a minute or so.
     Routine AddRevivePoints();
-    // Network time in whole seconds, or -1 when it could not be fetched.
-    int64_t GetInternetTime();
+    // Network time, for the routine to wait for: seconds, or -1 when it could not be fetched
+    // (WholeSeconds gives the whole seconds the refill counts in).
+    NtpAnswer GetInternetTime();
     // One refill judged at network time `now` (whole seconds) against the stored stamp.
     void RefillAt(int64_t now);
 

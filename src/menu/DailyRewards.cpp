@@ -71,19 +71,19 @@ void DailyRewards::Awake() {
     }
 }
 
-void DailyRewards::Start() { DailyCheck(); }
+void DailyRewards::Start() { StartRoutine(DailyCheck()); }
 
-void DailyRewards::DailyCheck() {
+Routine DailyRewards::DailyCheck() {
     double now = -1;
     if (timeSource)
         now = timeSource();
     else if (net)
-        now = net->NtpTime();
+        now = co_await net->NtpTime();
     // A network time lies in 0 .. 2^32 (anything else is no time: the cast stays defined).
     time = now >= 0 && now < static_cast<double>(TimeCheck::kLatestStored) ? static_cast<int64_t>(now) : -1;
     if (time == -1) {
         LogLine("DailyRewards: Couldn't get current time.");
-        return;
+        co_return;
     }
     const bool confirmed = TimeCheck::AgreesWithPrevious(time);
     Preferences& prefs = Preferences::Instance();
@@ -97,7 +97,7 @@ void DailyRewards::DailyCheck() {
                     "' is not a time; the clock starts again.");
         prefs.SetString(kLastCheckKey, std::to_string(time));
         prefs.Save();
-        return;
+        co_return;
     }
     const int64_t hours = (time - *last) / kSecondsPerHour;
     LogLine("DailyRewards: Player was offline for ", hours, " hours.");
@@ -105,7 +105,7 @@ void DailyRewards::DailyCheck() {
     // then: such a reading counts only when another reading agrees with it.
     if (TimeCheck::Judge(time, *last) == TimeCheck::Verdict::Far && !confirmed) {
         LogLine("DailyRewards: network time is ", hours / 24, " days after the last check; waiting for another reading.");
-        return;
+        co_return;
     }
     if (hours >= kEarliestHours && hours <= kLatestHours) {
         Advance();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace ct {
 
@@ -41,7 +42,8 @@ public:
     int coinsReward() const { return CoinsReward; }
 
 private:
-    void DailyCheck();
+    // The check of this visit; it waits for the network time, the menu running meanwhile.
+    Routine DailyCheck();
 
     Ref<GameManager> GM;
     Ref<TimeInternet> net;

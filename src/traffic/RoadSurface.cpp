@@ -226,7 +226,13 @@ void RoadSurface::Rebuild() {
     }
     for (const Marking& m : markings) AddMarking(m);
     built_ = true;
+    ++builds_;
     placedValid_ = false;
+}
+
+uint64_t RoadSurface::DrawStamp() const {
+    const Affine2D m = gameObject().WorldMatrix();
+    return StampMixer().Add(builds_).Add(m.a).Add(m.b).Add(m.c).Add(m.d).Add(m.tx).Add(m.ty).Done();
 }
 
 void RoadSurface::AddMarking(const Marking& m) {

@@ -64,6 +64,7 @@ public:
 
     void Start() override;
     void DrawWorld(Draw2D& draw) override;
+    uint64_t DrawStamp() const override;
 
     // One filled convex piece (triangle or quad), map-local.
     struct Piece {
@@ -93,6 +94,7 @@ private:
     std::vector<Piece> placed_;               // pieces_ in world space
     Affine2D placedWith_{};
     bool built_ = false;
+    uint64_t builds_ = 0;                     // Rebuild calls, for the draw stamp
     bool placedValid_ = false;
 };
 

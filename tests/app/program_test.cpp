@@ -211,6 +211,34 @@ TEST(Program, HeadlessRunOfTheFirstSceneEndsCleanly) {
     EXPECT_TRUE(log.good()) << "the log file is written in the data directory";
 }
 
+TEST(Program, TheFrameLogHasALinePerFrameUnderItsColumnNames) {
+    test::TempDir data;
+    const std::string frames = (data.path() / "frames.tsv").string();
+    RunResult r = RunCrosstown("--headless --start main:1 --run-for 2 --seed 1 --frame-log " + frames +
+                               " --data-dir " + data.str());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(frames);
+    std::string header, line, last;
+    std::getline(in, header);
+    EXPECT_EQ(header.rfind("frame\ttime\tinterval\t", 0), 0u) << header;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        last = line;
+    }
+    EXPECT_EQ(lines, 120);  // 2 s of 1/60 s frames
+    EXPECT_EQ(last.rfind("120\t2.0000\t", 0), 0u) << last;
+    int columns = 1;
+    for (char c : header) columns += c == '\t';
+    int fields = 1;
+    for (char c : last) fields += c == '\t';
+    EXPECT_EQ(fields, columns);
+
+    RunResult bad = RunCrosstown("--headless --run-for 1 --frame-log /no/such/dir/f.tsv --data-dir " + data.str());
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.output.find("--frame-log"), std::string::npos) << bad.output;
+}
+
 TEST(Program, MalformedDataIsOneClearErrorPrintedOnceAndExitOne) {
     // A key with a line break still makes one line; the preferences a normal exit saves are
     // saved all the same.

@@ -1,9 +1,12 @@
 // The network-time client: decoding of the transmit timestamp, what counts as a time
 // server's reply, and whole exchanges with a server on the loopback interface (good reply,
-// replies that are no time, no reply).
+// replies that are no time, no reply), answered at once in stepped runs and while frames go
+// on in real-time runs.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string_view>
+#include <thread>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "menu/NtpResponder.h"
 #include "menu/SntpReply.h"
 #include "menu/TimeInternet.h"
+#include "platform/core/BackgroundJobs.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -53,6 +57,13 @@ protected:
         Log::StopCapture();
         Log::SetEchoToStderr(true);
     }
+    // One request of 48 bytes starting 0x1B went out and nothing was logged.
+    static void ExpectOneCleanClientRequest(const test::NtpResponder& server) {
+        EXPECT_EQ(server.requests, 1);
+        EXPECT_EQ(server.lastRequestLength, 48);
+        EXPECT_EQ(server.lastRequestFirstByte, 0x1B);
+        EXPECT_TRUE(Log::Captured().empty());
+    }
     World world;
     TimeInternet* net = nullptr;
 };
@@ -63,11 +74,8 @@ TEST_F(TimeInternetNet, AGoodReplyGivesTheServersTransmitTimeFromOneClientReques
     server.fraction = 0x80000000u;
     net->UseSettings(server.Settings());
 
-    EXPECT_DOUBLE_EQ(net->NtpTime(), 3913056000.5);
-    EXPECT_EQ(server.requests, 1);
-    EXPECT_EQ(server.lastRequestLength, 48);
-    EXPECT_EQ(server.lastRequestFirstByte, 0x1B);
-    EXPECT_TRUE(Log::Captured().empty());
+    EXPECT_DOUBLE_EQ(net->NtpTime().Seconds(), 3913056000.5);
+    ExpectOneCleanClientRequest(server);
 }
 
 TEST_F(TimeInternetNet, AReplyThatIsNoTimeServersAnswerGivesMinusOneWithTwoLogLines) {
@@ -87,7 +95,7 @@ TEST_F(TimeInternetNet, AReplyThatIsNoTimeServersAnswerGivesMinusOneWithTwoLogLi
         server.firstByte = c.firstByte;
         server.stratum = c.stratum;
         Log::StartCapture();
-        EXPECT_EQ(TimeInternet::NtpTime(server.Settings()), -1.0) << c.reason;
+        EXPECT_EQ(TimeInternet::NtpTime(server.Settings(), true).Seconds(), -1.0) << c.reason;
         const std::vector<std::string> lines = Log::StopCapture();
         ASSERT_EQ(lines.size(), 2u) << c.reason;
         EXPECT_EQ(lines[0], "Could not get NTP time");
@@ -134,7 +142,7 @@ TEST_F(TimeInternetNet, NoReplyGivesMinusOneAfterTheTimeOutWithTwoLogLines) {
     net->UseSettings(silent.Settings());
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(net->NtpTime(), -1.0);
+    EXPECT_EQ(net->NtpTime().Seconds(), -1.0);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(900));  // the receive waited for its time-out
 
@@ -148,11 +156,99 @@ TEST_F(TimeInternetNet, AHostThatDoesNotResolveGivesMinusOneWithTheResolverReaso
     BuildSettings settings = BuildSettings::FromEnvironment([](const char* name) -> const char* {
         return std::string_view(name) == "CROSSTOWN_NTP_HOST" ? "no-such-host.invalid" : nullptr;
     });
-    EXPECT_EQ(TimeInternet::NtpTime(settings), -1.0);
+    EXPECT_EQ(TimeInternet::NtpTime(settings, true).Seconds(), -1.0);
     const std::vector<std::string>& lines = Log::Captured();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Could not get NTP time");
     EXPECT_NE(lines[1].find("no-such-host.invalid"), std::string::npos) << lines[1];
+}
+
+// In a window the frames go on while the request is out; a routine gets the answer later.
+class TimeInternetRealTime : public TimeInternetNet {
+protected:
+    struct Asker : Component {
+        double answer = -2;
+        int askedAtFrame = -1, answeredAtFrame = -1;
+        Routine Ask() {
+            askedAtFrame = static_cast<int>(Time::frameCount());
+            answer = co_await GetComponent<TimeInternet>()->NtpTime();
+            answeredAtFrame = static_cast<int>(Time::frameCount());
+        }
+    };
+
+    void SetUp() override {
+        TimeInternetNet::SetUp();
+        world.SetRealTimeFrames(true);
+        asker = net->gameObject().AddComponent<Asker>();
+    }
+    // Frames (about 1 ms apart, as a busy game's would be) until the answer came or `limit` passed.
+    void FramesUntilAnswered(std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (asker->answeredAtFrame < 0 && std::chrono::steady_clock::now() < end) {
+            BackgroundJobs::StepAll();
+            world.RunFrame(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    Asker* asker = nullptr;
+};
+
+TEST_F(TimeInternetRealTime, ASilentServerDoesNotHoldUpFramesAndGivesMinusOneAfterTheTimeOut) {
+    test::NtpResponder silent(/*answer=*/false);
+    net->UseSettings(silent.Settings());
+    const auto start = std::chrono::steady_clock::now();
+    asker->StartRoutine(asker->Ask());
+    world.RunFrame(1.0 / 60);
+    EXPECT_LT(asker->answeredAtFrame, 0);  // asked, and the frame is over without an answer
+
+    FramesUntilAnswered(std::chrono::seconds(5));
+    EXPECT_EQ(asker->answer, -1.0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    EXPECT_GT(asker->answeredAtFrame - asker->askedAtFrame, 10);  // frames went on meanwhile
+    EXPECT_EQ(silent.requests, 1);
+    const std::vector<std::string>& lines = Log::Captured();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Could not get NTP time");
+    EXPECT_NE(lines[1].find("timed out after 1000 ms"), std::string::npos) << lines[1];
+}
+
+TEST_F(TimeInternetRealTime, AReplyReachesTheWaitingRoutineFromOneClientRequest) {
+    test::NtpResponder server;
+    server.seconds = 3913056000u;
+    server.fraction = 0x80000000u;
+    net->UseSettings(server.Settings());
+    asker->StartRoutine(asker->Ask());
+    FramesUntilAnswered(std::chrono::seconds(5));
+    EXPECT_DOUBLE_EQ(asker->answer, 3913056000.5);
+    ExpectOneCleanClientRequest(server);
+}
+
+// Host names are looked up off the frame: on the network lane's thread, or (where there are
+// no threads) as one step of a frame.
+TEST_F(TimeInternetRealTime, HostNamesAreLookedUpOnTheNetworkLaneThreadedOrInFrameSteps) {
+    test::NtpResponder server;
+    server.seconds = 3913056000u;
+    for (const bool threaded : {true, false}) {
+        SCOPED_TRACE(threaded ? "worker thread" : "frame steps");
+        BackgroundJobs::Network().SetThreaded(threaded);
+        BuildSettings settings = server.Settings();
+        settings.ntpHost = "localhost";
+        net->UseSettings(settings);
+        asker->answeredAtFrame = -1;
+        asker->StartRoutine(asker->Ask());
+        FramesUntilAnswered(std::chrono::seconds(5));
+        EXPECT_DOUBLE_EQ(asker->answer, 3913056000.0);
+    }
+    BackgroundJobs::Network().SetThreaded(true);
+
+    net->UseSettings(BuildSettings::FromEnvironment([](const char* name) -> const char* {
+        return std::string_view(name) == "CROSSTOWN_NTP_HOST" ? "no-such-host.invalid" : nullptr;
+    }));
+    asker->answeredAtFrame = -1;
+    asker->StartRoutine(asker->Ask());
+    FramesUntilAnswered(std::chrono::seconds(30));
+    EXPECT_EQ(asker->answer, -1.0);
+    EXPECT_TRUE(Log::CapturedContains("no-such-host.invalid"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Log.h"
 
 namespace ct {
@@ -65,7 +66,11 @@ private:
 
 AudioDevice& AudioDevice::Instance() {
     // Never destroyed: clips held in static caches may release their chunks at exit.
-    static AudioDevice* device = new AudioDevice();
+    static AudioDevice* device = [] {
+        auto* made = new AudioDevice();
+        SoundBank::SetMadeListener([made](const std::string& name, const AudioClip& clip) { made->ClipMade(name, clip); });
+        return made;
+    }();
     return *device;
 }
 
@@ -119,6 +124,7 @@ void AudioDevice::Close() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     channels_.clear();
+    waiting_.clear();
     driver_.clear();
     open_ = false;
 }
@@ -209,14 +215,40 @@ int AudioDevice::NewGroupId() {
     return ++nextGroup_;
 }
 
+void AudioDevice::RecordLocked(const std::string& clip, float volumeScale, float groupGain, int group, bool loop) {
+    if (playLog_.size() >= kPlayLogLimit) playLog_.erase(playLog_.begin(), playLog_.begin() + kPlayLogLimit / 2);
+    playLog_.push_back({clip, volumeScale, EffectiveLocked(volumeScale, groupGain), group, loop});
+}
+
 PlaybackTicket AudioDevice::Start(const AudioClip& clip, float volumeScale, float groupGain, int group,
                                   bool loop) {
     std::lock_guard lock(mutex_);
     volumeScale = std::isfinite(volumeScale) ? std::clamp(volumeScale, 0.0f, 1.0f) : 0.0f;
-    if (playLog_.size() >= kPlayLogLimit) playLog_.erase(playLog_.begin(), playLog_.begin() + kPlayLogLimit / 2);
-    playLog_.push_back({clip.Name(), volumeScale, EffectiveLocked(volumeScale, groupGain), group, loop});
+    RecordLocked(clip.Name(), volumeScale, groupGain, group, loop);
     if (!open_ || clip.Empty()) return {};
+    return StartLocked(clip, volumeScale, groupGain, group, loop, ++nextSerial_, false);
+}
 
+PlaybackTicket AudioDevice::Start(const std::string& clipName, float volumeScale, float groupGain, int group,
+                                  bool loop) {
+    if (!SoundBank::Knows(clipName)) return {};
+    std::lock_guard lock(mutex_);
+    volumeScale = std::isfinite(volumeScale) ? std::clamp(volumeScale, 0.0f, 1.0f) : 0.0f;
+    RecordLocked(clipName, volumeScale, groupGain, group, loop);
+    if (!open_) return {};  // nobody hears it: no need to synthesise it
+    if (const AudioClip* clip = SoundBank::GetIfMade(clipName)) {
+        if (clip->Empty()) return {};
+        return StartLocked(*clip, volumeScale, groupGain, group, loop, ++nextSerial_, false);
+    }
+    // Not made yet: it plays a little late rather than holding up the frame.
+    Waiting waiting{clipName, Channel{group, ++nextSerial_, volumeScale, groupGain, false, nullptr}, loop};
+    waiting_.push_back(waiting);
+    SoundBank::MakeInBackground(clipName, /*urgent=*/true);
+    return {-1, waiting.channel.serial};
+}
+
+PlaybackTicket AudioDevice::StartLocked(const AudioClip& clip, float volumeScale, float groupGain, int group,
+                                        bool loop, std::uint64_t serial, bool groupPaused) {
     const int ch = FreeChannelLocked();
     if (ch < 0) {
         if (!warnedFull_) LogLine("Audio: all ", channels_.size(), " channels busy; dropping ", clip.Name());
@@ -225,7 +257,7 @@ PlaybackTicket AudioDevice::Start(const AudioClip& clip, float volumeScale, floa
     }
     Mix_Chunk* chunk = clip.Chunk();
     Channel& c = channels_[ch];
-    c = Channel{group, ++nextSerial_, volumeScale, groupGain, false, chunk};
+    c = Channel{group, serial, volumeScale, groupGain, groupPaused, chunk};
     // Under a global pause the new playback starts paused; it is silent until then.
     Mix_Volume(ch, SilentLocked() ? 0 : ToMixVolume(EffectiveLocked(volumeScale, groupGain)));
     if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
@@ -233,29 +265,60 @@ PlaybackTicket AudioDevice::Start(const AudioClip& clip, float volumeScale, floa
         c = Channel{};
         return {};
     }
-    if (SilentLocked()) {
+    if (SilentLocked() || groupPaused) {
         PauseChannel(ch);
         ApplyVolumeLocked(ch);
     }
     return {ch, c.serial};
 }
 
+void AudioDevice::ClipMade(const std::string& name, const AudioClip& clip) {
+    std::lock_guard lock(mutex_);
+    if (!open_) return;
+    std::vector<Waiting> due;
+    std::erase_if(waiting_, [&](const Waiting& w) {
+        if (w.clip != name) return false;
+        due.push_back(w);
+        return true;
+    });
+    for (const Waiting& w : due) {
+        if (clip.Empty()) continue;
+        const Channel& c = w.channel;
+        StartLocked(clip, c.volumeScale, c.groupGain, c.group, w.loop, c.serial, c.groupPaused);
+    }
+}
+
+int AudioDevice::ChannelOfLocked(PlaybackTicket ticket) const {
+    if (!open_ || !ticket.Valid()) return -1;
+    const int count = static_cast<int>(channels_.size());
+    if (ticket.channel >= 0)
+        return ticket.channel < count && channels_[ticket.channel].serial == ticket.serial ? ticket.channel : -1;
+    for (int ch = 0; ch < count; ++ch)
+        if (channels_[ch].serial == ticket.serial) return ch;
+    return -1;
+}
+
 void AudioDevice::StopPlayback(PlaybackTicket ticket) {
     std::lock_guard lock(mutex_);
-    if (!open_ || !ticket.Valid() || ticket.channel >= static_cast<int>(channels_.size())) return;
-    if (channels_[ticket.channel].serial != ticket.serial) return;
-    Mix_HaltChannel(ticket.channel);
-    channels_[ticket.channel] = Channel{};
+    std::erase_if(waiting_, [&](const Waiting& w) { return ticket.Valid() && w.channel.serial == ticket.serial; });
+    const int ch = ChannelOfLocked(ticket);
+    if (ch < 0) return;
+    Mix_HaltChannel(ch);
+    channels_[ch] = Channel{};
 }
 
 bool AudioDevice::IsActive(PlaybackTicket ticket) const {
     std::lock_guard lock(mutex_);
-    if (!open_ || !ticket.Valid() || ticket.channel >= static_cast<int>(channels_.size())) return false;
-    return channels_[ticket.channel].serial == ticket.serial && AliveLocked(ticket.channel);
+    for (const Waiting& w : waiting_)
+        if (ticket.Valid() && w.channel.serial == ticket.serial) return true;
+    const int ch = ChannelOfLocked(ticket);
+    return ch >= 0 && AliveLocked(ch);
 }
 
 void AudioDevice::PauseGroup(int group) {
     std::lock_guard lock(mutex_);
+    for (Waiting& w : waiting_)
+        if (w.channel.group == group) w.channel.groupPaused = true;
     for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
         if (channels_[ch].group != group || !AliveLocked(ch)) continue;
         channels_[ch].groupPaused = true;
@@ -265,6 +328,8 @@ void AudioDevice::PauseGroup(int group) {
 
 void AudioDevice::ResumeGroup(int group) {
     std::lock_guard lock(mutex_);
+    for (Waiting& w : waiting_)
+        if (w.channel.group == group) w.channel.groupPaused = false;
     for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
         if (channels_[ch].group != group || !AliveLocked(ch)) continue;
         channels_[ch].groupPaused = false;
@@ -274,6 +339,7 @@ void AudioDevice::ResumeGroup(int group) {
 
 void AudioDevice::StopGroup(int group) {
     std::lock_guard lock(mutex_);
+    std::erase_if(waiting_, [group](const Waiting& w) { return w.channel.group == group; });
     for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
         if (channels_[ch].group != group) continue;
         if (AliveLocked(ch)) Mix_HaltChannel(ch);
@@ -284,6 +350,8 @@ void AudioDevice::StopGroup(int group) {
 void AudioDevice::SetGroupGain(int group, float gain) {
     std::lock_guard lock(mutex_);
     gain = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f;
+    for (Waiting& w : waiting_)
+        if (w.channel.group == group) w.channel.groupGain = gain;
     for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
         if (channels_[ch].group != group) continue;
         channels_[ch].groupGain = gain;
@@ -294,6 +362,8 @@ void AudioDevice::SetGroupGain(int group, float gain) {
 int AudioDevice::GroupPlaybackCount(int group, bool includePaused) const {
     std::lock_guard lock(mutex_);
     int count = 0;
+    for (const Waiting& w : waiting_)
+        if (w.channel.group == group && (includePaused || !w.channel.groupPaused)) ++count;
     for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
         const Channel& c = channels_[ch];
         if (c.group == group && AliveLocked(ch) && (includePaused || !c.groupPaused)) ++count;

@@ -28,11 +28,12 @@ struct AudioPlayRecord {
 };
 
 // A playback handed to a source: the channel and which use of that channel it was,
-// because channels are reused as soon as a sound ends.
+// because channels are reused as soon as a sound ends. A playback whose clip is still being
+// synthesised has no channel yet (-1); its serial finds it once it has one.
 struct PlaybackTicket {
     int channel = -1;
     std::uint64_t serial = 0;
-    bool Valid() const { return channel >= 0; }
+    bool Valid() const { return serial != 0; }
 };
 
 class AudioDevice {
@@ -74,6 +75,10 @@ public:
     int NewGroupId();
     // Records the request and, with a mixer open, starts it on a free channel.
     PlaybackTicket Start(const AudioClip& clip, float volumeScale, float groupGain, int group, bool loop);
+    // The same for a clip of the sound bank by name (unknown names play nothing and are not
+    // recorded). Without a mixer nothing is synthesised; a clip not made yet is synthesised on
+    // the sound lane, first in line, and its playback starts when it is ready.
+    PlaybackTicket Start(const std::string& clipName, float volumeScale, float groupGain, int group, bool loop);
     void StopPlayback(PlaybackTicket ticket);
     bool IsActive(PlaybackTicket ticket) const;
     void PauseGroup(int group);
@@ -96,8 +101,20 @@ private:
         bool groupPaused = false;
         const Mix_Chunk* chunk = nullptr;
     };
+    // A playback waiting for its clip to be synthesised.
+    struct Waiting {
+        std::string clip;
+        Channel channel;
+        bool loop = false;
+    };
 
     AudioDevice() = default;
+    void RecordLocked(const std::string& clip, float volumeScale, float groupGain, int group, bool loop);
+    PlaybackTicket StartLocked(const AudioClip& clip, float volumeScale, float groupGain, int group, bool loop,
+                               std::uint64_t serial, bool groupPaused);
+    // The channel of a ticket's playback, -1 when it has none (over, or still waiting).
+    int ChannelOfLocked(PlaybackTicket ticket) const;
+    void ClipMade(const std::string& name, const AudioClip& clip);
     bool TryOpenLocked(const std::string& driver);
     bool AliveLocked(int channel) const;
     int FreeChannelLocked();
@@ -115,6 +132,7 @@ private:
     float master_ = 1;
     std::string driver_;
     std::vector<Channel> channels_;
+    std::vector<Waiting> waiting_;
     std::uint64_t nextSerial_ = 0;
     int nextGroup_ = 0;
     bool warnedFull_ = false;

@@ -12,7 +12,7 @@ AudioSource::AudioSource() : voices_(std::make_unique<AudioVoiceGroup>()) {}
 AudioSource::~AudioSource() = default;
 
 void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
-    PlayOneShot(SoundBank::Get(clipName), volumeScale);
+    voices_->PlayOneShot(clipName, volumeScale);
 }
 
 void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale) {
@@ -20,10 +20,9 @@ void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale) {
 }
 
 void AudioSource::Play() {
-    const AudioClip* c = SoundBank::Get(clip);
-    if (!c) return;
+    if (!SoundBank::Knows(clip)) return;
     voices_->SetVolume(volume);
-    voices_->Play(*c, loop);
+    voices_->Play(clip, loop);
 }
 
 void AudioSource::Pause() { voices_->Pause(); }

@@ -42,6 +42,21 @@ void AudioVoiceGroup::PlayOneShot(const AudioClip& clip, float volumeScale) {
     AudioDevice::Instance().Start(clip, volumeScale, Gain(), id_, false);
 }
 
+void AudioVoiceGroup::PlayOneShot(const std::string& clipName, float volumeScale) {
+    if (id_ == 0 || !enabled_) return;
+    AudioDevice::Instance().Start(clipName, volumeScale, Gain(), id_, false);
+}
+
+void AudioVoiceGroup::Play(const std::string& clipName, bool loop) {
+    if (id_ == 0 || !enabled_) return;
+    clip_ = nullptr;
+    loop_ = loop;
+    AudioDevice& device = AudioDevice::Instance();
+    device.StopPlayback(main_);
+    paused_ = false;
+    main_ = device.Start(clipName, 1.0f, Gain(), id_, loop_);
+}
+
 void AudioVoiceGroup::Play(const AudioClip& clip, bool loop) {
     clip_ = &clip;
     loop_ = loop;

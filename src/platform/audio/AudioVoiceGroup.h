@@ -5,6 +5,7 @@
 // the source stops them.
 //
 // The clip given to Play/SetClip must outlive the playback (SoundBank clips live forever).
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -27,8 +28,12 @@ public:
 
     // One more overlapping playback at volumeScale (0..1) times the source's volume.
     void PlayOneShot(const AudioClip& clip, float volumeScale = 1.0f);
+    // The same with a clip of the sound bank, by name (made on the sound lane if need be).
+    void PlayOneShot(const std::string& clipName, float volumeScale = 1.0f);
     // Sets the main clip and plays it from the start, replacing its previous playback.
     void Play(const AudioClip& clip, bool loop);
+    // The same with a clip of the sound bank, by name.
+    void Play(const std::string& clipName, bool loop);
     // Plays the main clip set with SetClip, looping as SetLoop says.
     void Play();
     void SetClip(const AudioClip* clip) { clip_ = clip; }

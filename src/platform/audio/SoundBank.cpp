@@ -1,10 +1,12 @@
 #include "platform/audio/SoundBank.h"
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/BackgroundJobs.h"
 
 namespace ct {
 namespace {
@@ -14,6 +16,7 @@ struct Entry {
     int song = -1;  // index among the songs, -1 for a sound effect
     SoundBank::Recipe recipe;
     std::once_flag made;
+    std::atomic<bool> ready{false};  // set once `clip` is complete
     std::unique_ptr<AudioClip> clip;
 };
 
@@ -79,8 +82,30 @@ const AudioClip* Made(Entry* entry) {
     std::call_once(entry->made, [entry] {
         SampleBuffer buffer = entry->recipe ? entry->recipe() : SampleBuffer{};
         entry->clip = std::make_unique<AudioClip>(AudioClip::FromStereo(entry->name, buffer.left, buffer.right));
+        entry->ready = true;
     });
     return entry->clip.get();
+}
+
+struct MadeListener {
+    std::mutex mutex;
+    std::function<void(const std::string&, const AudioClip&)> call;
+};
+
+MadeListener& Listener() {
+    static auto* listener = new MadeListener;
+    return *listener;
+}
+
+void MakeAndTell(Entry* entry) {
+    if (entry->ready) return;  // made meanwhile: whoever made it did not wait for anyone
+    const AudioClip* clip = Made(entry);
+    std::function<void(const std::string&, const AudioClip&)> call;
+    {
+        std::lock_guard lock(Listener().mutex);
+        call = Listener().call;
+    }
+    if (call && clip) call(entry->name, *clip);
 }
 
 }  // namespace
@@ -92,6 +117,32 @@ void SoundBank::AddSong(std::string name, Recipe recipe) { TheCatalogue().Add(st
 const AudioClip* SoundBank::Get(std::string_view name) {
     if (name.empty()) return nullptr;
     return Made(TheCatalogue().Find(name));
+}
+
+const AudioClip* SoundBank::GetIfMade(std::string_view name) {
+    Entry* entry = name.empty() ? nullptr : TheCatalogue().Find(name);
+    return entry && entry->ready ? entry->clip.get() : nullptr;
+}
+
+bool SoundBank::Knows(std::string_view name) { return !name.empty() && TheCatalogue().Find(name) != nullptr; }
+
+void SoundBank::MakeInBackground(std::string_view name, bool urgent) {
+    Entry* entry = name.empty() ? nullptr : TheCatalogue().Find(name);
+    if (!entry || entry->ready) return;
+    if (urgent)
+        BackgroundJobs::Sound().PostFirst([entry] { MakeAndTell(entry); });
+    else
+        BackgroundJobs::Sound().Post([entry] { MakeAndTell(entry); });
+}
+
+void SoundBank::MakeAllInBackground() {
+    for (const std::string& name : ClipNames()) MakeInBackground(name);
+    for (const std::string& name : SongNames()) MakeInBackground(name);
+}
+
+void SoundBank::SetMadeListener(std::function<void(const std::string&, const AudioClip&)> listener) {
+    std::lock_guard lock(Listener().mutex);
+    Listener().call = std::move(listener);
 }
 
 const std::vector<std::string>& SoundBank::ClipNames() { return TheCatalogue().ClipNames(); }

@@ -80,6 +80,7 @@ private:
     bool hasUpdate_ = true;        // false when the type does not override Update
     bool removing_ = false;
     size_t updateSlot_ = SIZE_MAX;
+    size_t typeSlot_ = SIZE_MAX;   // index among the world's components of its own type
     std::vector<RoutineState*> routines_;
 
     static const std::string kNoName;

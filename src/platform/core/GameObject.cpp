@@ -27,7 +27,16 @@ GameObject::GameObject(World* world, std::string name) : world_(world), name_(st
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayer(int layer) { layer_ = layer; }
+void GameObject::SetLayer(int layer) {
+    layer_ = layer;
+    if (watched_) world_->NoteWatchedChange(this);
+}
+
+void GameObject::Touch() {
+    ++transformVersion_;
+    MarkPlacementChanged();
+    if (watched_) world_->NoteWatchedChange(this);
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -93,41 +102,64 @@ GameObject* GameObject::Root() {
     return o;
 }
 
-Affine2D GameObject::WorldMatrix() const {
-    Affine2D local = Affine2D::Make(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
-    return parent_ ? parent_->WorldMatrix() * local : local;
+void GameObject::SetName(std::string name) {
+    if (inWorld_) {
+        world_->Rename(this, std::move(name));
+    } else {
+        name_ = std::move(name);
+    }
 }
+
+const GameObject::Placement& GameObject::Placed() const {
+    if (!placementStale_) return placement_;
+    const Affine2D local = Affine2D::Make(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
+    if (!parent_) {
+        placement_ = {local, localEuler_, localScale_, localPosition_.z};
+    } else {
+        const Placement& p = parent_->Placed();
+        placement_.matrix = p.matrix * local;
+        placement_.euler = {p.euler.x + localEuler_.x, p.euler.y + localEuler_.y, p.euler.z + localEuler_.z};
+        placement_.scale = {p.scale.x * localScale_.x, p.scale.y * localScale_.y, p.scale.z * localScale_.z};
+        placement_.z = p.z + localPosition_.z;
+    }
+    placementStale_ = false;
+    return placement_;
+}
+
+void GameObject::MarkPlacementChanged() {
+    if (placementStale_) return;
+    placementStale_ = true;
+    for (GameObject* child : children_) child->MarkPlacementChanged();
+}
+
+Affine2D GameObject::WorldMatrix() const { return Placed().matrix; }
 
 Vec3 GameObject::position() const {
     if (!parent_) return localPosition_;
-    Vec2 p = parent_->WorldMatrix().Apply(localPosition_.xy());
-    return {p.x, p.y, parent_->position().z + localPosition_.z};
+    const Placement& up = parent_->Placed();
+    Vec2 p = up.matrix.Apply(localPosition_.xy());
+    return {p.x, p.y, up.z + localPosition_.z};
 }
 
 void GameObject::SetPosition(Vec3 world) {
     if (!parent_) {
         localPosition_ = world;
     } else {
-        Vec2 p = parent_->WorldMatrix().Inverse().Apply(world.xy());
-        localPosition_ = {p.x, p.y, world.z - parent_->position().z};
+        const Placement& up = parent_->Placed();
+        Vec2 p = up.matrix.Inverse().Apply(world.xy());
+        localPosition_ = {p.x, p.y, world.z - up.z};
     }
     Touch();
 }
 
-float GameObject::rotationZ() const {
-    return parent_ ? parent_->rotationZ() + localEuler_.z : localEuler_.z;
-}
+float GameObject::rotationZ() const { return Placed().euler.z; }
 
 void GameObject::SetRotationZ(float worldDeg) {
     localEuler_.z = parent_ ? worldDeg - parent_->rotationZ() : worldDeg;
     Touch();
 }
 
-Vec3 GameObject::eulerAngles() const {
-    if (!parent_) return localEuler_;
-    Vec3 p = parent_->eulerAngles();
-    return {p.x + localEuler_.x, p.y + localEuler_.y, p.z + localEuler_.z};
-}
+Vec3 GameObject::eulerAngles() const { return Placed().euler; }
 
 void GameObject::SetEulerAngles(Vec3 worldDeg) {
     Vec3 p = parent_ ? parent_->eulerAngles() : Vec3{};
@@ -135,11 +167,7 @@ void GameObject::SetEulerAngles(Vec3 worldDeg) {
     Touch();
 }
 
-Vec3 GameObject::lossyScale() const {
-    if (!parent_) return localScale_;
-    Vec3 p = parent_->lossyScale();
-    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
-}
+Vec3 GameObject::lossyScale() const { return Placed().scale; }
 
 Vec2 GameObject::up() const { return Vec2{0, 1}.Rotated(rotationZ()); }
 Vec2 GameObject::right() const { return Vec2{1, 0}.Rotated(rotationZ()); }

@@ -34,7 +34,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -117,7 +117,21 @@ private:
     friend class SceneBuilder;
     friend class Component;
     GameObject(World* world, std::string name);
-    void Touch() { ++transformVersion_; }
+    // The world placement, composed parent by parent when something above changed and kept
+    // until the next change: reading it costs nothing on a still object.
+    struct Placement {
+        Affine2D matrix;
+        Vec3 euler;       // world angles, summed parent by parent
+        Vec3 scale;       // lossy scale
+        float z = 0;      // world z of the position
+    };
+    const Placement& Placed() const;
+    // This object and everything below it must compose their placement again. An object
+    // already marked has everything below it marked too, so the walk stops there.
+    void MarkPlacementChanged();
+    // A change of placement: the version goes up, kept placements below go stale, and a
+    // watched object reports it to the world.
+    void Touch();
     void CollectComponentsInChildren(bool includeInactive, std::vector<Component*>& out) const;
 
     World* world_;
@@ -136,6 +150,12 @@ private:
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
     uint64_t transformVersion_ = 0;
+    mutable Placement placement_;
+    mutable bool placementStale_ = true;
+    bool watched_ = false;      // reports changes of placement and layer (World::Watch)
+    bool changeNoted_ = false;  // reported since the last World::TakeWatchedChanges
+    size_t nameSlot_ = 0;       // index among the world's objects of the same name
+    mutable size_t siblingIndex_ = 0;  // its place among its siblings when last asked
     std::vector<std::unique_ptr<Component>> components_;
 };
 

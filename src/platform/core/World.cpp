@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/Log.h"
 
@@ -35,16 +36,32 @@ void World::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
 // The frame.
 
 void World::RunFrame(double unscaledDeltaSeconds) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point mark = measurePhases_ ? Clock::now() : Clock::time_point{};
+    auto lap = [&](double& phase) {
+        if (!measurePhases_) return;
+        const Clock::time_point now = Clock::now();
+        phase = std::chrono::duration<double, std::milli>(now - mark).count();
+        mark = now;
+    };
     // Systems are walked by index: a turn may add one (a scene manager made on first use).
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PlatformEvents(*this);
     time_.Advance(unscaledDeltaSeconds);
+    lap(phaseTimes_.events);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ActivateScenes(*this);
+    lap(phaseTimes_.scenes);
     RunStarts();
+    lap(phaseTimes_.starts);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Physics(*this, time_.deltaTime());
+    lap(phaseTimes_.physics);
     RunUpdates();
+    lap(phaseTimes_.updates);
     routines_.RunFrame();
+    lap(phaseTimes_.routines);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render(*this);
+    lap(phaseTimes_.render);
     ProcessRemovals();
+    lap(phaseTimes_.removals);
 }
 
 void World::SetFocus(bool focused) {
@@ -103,12 +120,122 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     return o;
 }
 
+void World::Watch(GameObject* object) {
+    // All the way up, every time: a watched object may have been moved under new parents.
+    for (GameObject* o = object; o; o = o->parent_) o->watched_ = true;
+}
+
+void World::NoteWatchedChange(GameObject* object) {
+    if (object->changeNoted_) return;
+    object->changeNoted_ = true;
+    watchedChanges_.emplace_back(object);
+}
+
+std::vector<Ref<GameObject>> World::TakeWatchedChanges() {
+    std::vector<Ref<GameObject>> taken;
+    taken.swap(watchedChanges_);
+    for (const Ref<GameObject>& o : taken)
+        if (o) o->changeNoted_ = false;
+    return taken;
+}
+
+void World::IndexComponent(Component* c) {
+    if (c->typeSlot_ != SIZE_MAX) return;
+    std::vector<Component*>& same = byType_[std::type_index(typeid(*c))];
+    c->typeSlot_ = same.size();
+    same.push_back(c);
+}
+
+void World::UnindexComponent(Component* c) {
+    if (c->typeSlot_ == SIZE_MAX) return;
+    std::vector<Component*>& same = byType_[std::type_index(typeid(*c))];
+    const size_t slot = c->typeSlot_;
+    c->typeSlot_ = SIZE_MAX;
+    if (slot >= same.size() || same[slot] != c) return;
+    same[slot] = same.back();
+    same[slot]->typeSlot_ = slot;
+    same.pop_back();
+}
+
+size_t World::IndexAmongSiblings(const GameObject* o) const {
+    // Kept from the last time it was asked; a removal before it in the list moves it, and
+    // then it is looked for once.
+    const std::vector<GameObject*>& siblings = o->parent_ ? o->parent_->children_ : roots_;
+    if (o->siblingIndex_ < siblings.size() && siblings[o->siblingIndex_] == o) return o->siblingIndex_;
+    o->siblingIndex_ = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin());
+    return o->siblingIndex_;
+}
+
+bool World::TreeBefore(const GameObject* a, const GameObject* b) const {
+    if (a == b) return false;
+    auto depth = [](const GameObject* o) {
+        int d = 0;
+        for (; o->parent_; o = o->parent_) ++d;
+        return d;
+    };
+    int da = depth(a), db = depth(b);
+    // Up to the same depth; an ancestor comes before everything below it.
+    for (; da > db; --da)
+        if ((a = a->parent_) == b) return false;
+    for (; db > da; --db)
+        if ((b = b->parent_) == a) return true;
+    while (a->parent_ != b->parent_) {
+        a = a->parent_;
+        b = b->parent_;
+    }
+    return IndexAmongSiblings(a) < IndexAmongSiblings(b);
+}
+
+void World::SortInTreeOrder(std::vector<Component*>& components) const {
+    if (components.size() < 2) return;
+    auto indexInObject = [](const Component* c) {
+        const auto& list = c->gameObject_->components_;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].get() == c) return i;
+        return list.size();
+    };
+    std::sort(components.begin(), components.end(), [&](const Component* a, const Component* b) {
+        if (a->gameObject_ != b->gameObject_) return TreeBefore(a->gameObject_, b->gameObject_);
+        return indexInObject(a) < indexInObject(b);
+    });
+}
+
+void World::IndexName(GameObject* object) {
+    std::vector<GameObject*>& same = byName_[object->name_];
+    object->nameSlot_ = same.size();
+    same.push_back(object);
+}
+
+void World::UnindexName(GameObject* object) {
+    auto it = byName_.find(object->name_);
+    if (it == byName_.end()) return;
+    std::vector<GameObject*>& same = it->second;
+    const size_t slot = object->nameSlot_;
+    if (slot >= same.size() || same[slot] != object) return;
+    same[slot] = same.back();
+    same[slot]->nameSlot_ = slot;
+    same.pop_back();
+    if (same.empty()) byName_.erase(it);
+}
+
+void World::Rename(GameObject* object, std::string name) {
+    UnindexName(object);
+    object->name_ = std::move(name);
+    IndexName(object);
+}
+
 void World::LinkParent(GameObject* child, GameObject* parent, int index) {
     if (child->parent_) {
         std::erase(child->parent_->children_, child);
     } else if (child->inWorld_) {
         std::erase(roots_, child);
     }
+    Attach(child, parent, index);
+}
+
+void World::Attach(GameObject* child, GameObject* parent, int index) {
+    // Its world placement now composes with another parent's.
+    child->MarkPlacementChanged();
     child->parent_ = parent;
     std::vector<GameObject*>& list = parent ? parent->children_ : roots_;
     if (parent || child->inWorld_) {
@@ -134,13 +261,15 @@ void World::AdoptTrees(std::vector<std::unique_ptr<GameObject>> objects, const s
         o->inWorld_ = true;
         o->sceneId_ = parent ? parent->sceneId_ : activeSceneId_;
         o->poolIndex_ = pool_.size();
+        IndexName(o.get());
+        for (auto& c : o->components_) IndexComponent(c.get());
         pool_.push_back(std::move(o));
     }
     // Join: links and active flags, no component runs yet.
     std::vector<GameObject*> order;
     for (GameObject* root : roots) {
         root->parent_ = nullptr;
-        LinkParent(root, parent);
+        Attach(root, parent, -1);  // new to the world: nowhere to unlink it from
         std::vector<GameObject*> stack{root};
         while (!stack.empty()) {
             GameObject* o = stack.back();
@@ -221,6 +350,7 @@ void World::QueueStart(Component* c) {
 }
 
 void World::OnComponentAdded(Component* c) {
+    IndexComponent(c);
     if (c->gameObject_->activeInHierarchy_) Wake(c);
 }
 
@@ -292,6 +422,7 @@ void World::FinalizeComponent(Component* c) {
         ++updaterHoles_;
     }
     std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+    UnindexComponent(c);
     c->Invalidate();
     auto& list = o->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
@@ -339,9 +470,11 @@ void World::FinalizeObject(GameObject* object) {
                 ++updaterHoles_;
             }
             std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
+            UnindexComponent(c.get());
             c->Invalidate();
         }
         o->Invalidate();
+        UnindexName(o);
         size_t idx = o->poolIndex_;
         std::unique_ptr<GameObject> owned = std::move(pool_[idx]);
         if (idx + 1 != pool_.size()) {
@@ -409,6 +542,18 @@ GameObject* World::Find(std::string_view nameOrPath) const {
     if (nameOrPath.empty()) return nullptr;
     if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
     if (nameOrPath.find('/') == std::string_view::npos) {
+        // The one active object of that name, found in the index; only when several are active
+        // does the walk decide which comes first in the tree.
+        auto it = byName_.find(nameOrPath);
+        if (it == byName_.end()) return nullptr;
+        int active = 0;
+        for (GameObject* o : it->second) {
+            if (!o->activeInHierarchy_) continue;
+            out = o;
+            if (++active > 1) break;
+        }
+        if (active <= 1) return out;
+        out = nullptr;
         FindByName(roots_, nameOrPath, out);
         return out;
     }

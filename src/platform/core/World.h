@@ -28,6 +28,18 @@ public:
     virtual void Render(World&) {}
 };
 
+// Wall-clock milliseconds that each phase of a frame took (the frame log reads them).
+struct FramePhaseTimes {
+    double events = 0;    // platform events and the clock
+    double scenes = 0;    // scene activation
+    double starts = 0;
+    double physics = 0;
+    double updates = 0;
+    double routines = 0;  // routines and delayed calls
+    double render = 0;
+    double removals = 0;
+};
+
 class World {
 public:
     World();
@@ -43,6 +55,9 @@ public:
     // Start of new components → physics steps and their events → frame steps → routines and
     // delayed calls → render → removals.
     void RunFrame(double unscaledDeltaSeconds);
+    // Times every phase of each frame while on (off by default: the clock reads cost a little).
+    void SetMeasurePhases(bool on) { measurePhases_ = on; }
+    const FramePhaseTimes& lastPhaseTimes() const { return phaseTimes_; }
 
     // Objects.
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -53,7 +68,8 @@ public:
     // Keeps a root object (and its tree) through scene loads.
     void DontDestroyOnLoad(GameObject* object);
 
-    // Lookups. By name or path ("Canvas/Warnings"): active objects only.
+    // Lookups. By name or path ("Canvas/Warnings"): active objects only. By type: active
+    // objects only, in tree order.
     GameObject* Find(std::string_view nameOrPath) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
@@ -70,6 +86,12 @@ public:
     RoutineScheduler& routines() { return routines_; }
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    // Frames that follow the wall clock (a window), rather than frames stepped as fast as the
+    // machine allows (headless runs, tests). Work that takes real time, like a network request,
+    // goes on beside real-time frames; stepped runs wait for it where it is asked for, so that
+    // the same seed plays the same game whatever the network's speed.
+    bool realTimeFrames() const { return realTimeFrames_; }
+    void SetRealTimeFrames(bool on) { realTimeFrames_ = on; }
 
     // Systems and services.
     void AddSystem(FrameSystem* system) { systems_.push_back(system); }
@@ -90,6 +112,14 @@ public:
         SetService<T>(made.get());
         return *made;
     }
+    // Watching: an object whose placement or layer something depends on (a map area's collider
+    // built in world space) reports every change of its own or of an object above it, so that
+    // nothing has to look at it while it stays as it is. Watch marks the object and every object
+    // above it, for good (call it again after the object moved under a new parent); the reports
+    // wait here until taken, each object once.
+    void Watch(GameObject* object);
+    void NoteWatchedChange(GameObject* object);
+    std::vector<Ref<GameObject>> TakeWatchedChanges();
     // Whether the player has the game in front of them (the window is shown and focused). The
     // window's events change it; a change is told to every component (OnApplicationFocus).
     bool hasFocus() const { return hasFocus_; }
@@ -108,6 +138,7 @@ public:
     void OnComponentAdded(Component* component);
     void OnComponentEnabledChanged(Component* component);
     void LinkParent(GameObject* child, GameObject* parent, int index = -1);
+    void Rename(GameObject* object, std::string name);
     // Removes every object of a scene at once (a scene change), except kept ones.
     void UnloadScene(int sceneId);
 
@@ -128,23 +159,49 @@ private:
     void FinalizeComponent(Component* component);
     void FindByPathFrom(const std::vector<GameObject*>& level, std::string_view path, GameObject*& out) const;
     void FindByName(const std::vector<GameObject*>& level, std::string_view name, GameObject*& out) const;
+    // Links an object that belongs to no list of children (nor to the roots) under `parent`.
+    void Attach(GameObject* child, GameObject* parent, int index);
+    void IndexComponent(Component* component);
+    void UnindexComponent(Component* component);
+    // Puts components in the order a walk of the tree meets them (objects in tree order, then
+    // each object's components in order).
+    void SortInTreeOrder(std::vector<Component*>& components) const;
+    // Whether a walk of the tree meets `a` before `b`.
+    bool TreeBefore(const GameObject* a, const GameObject* b) const;
+    size_t IndexAmongSiblings(const GameObject* o) const;
+    void IndexName(GameObject* object);
+    void UnindexName(GameObject* object);
     template <class F>
     void ForEachActive(F&& f) const;
 
     GameTime time_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<GameObject>> pool_;
+    // Every object in the world by name, so that a lookup by name does not walk the world.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> updaters_;
     size_t updaterHoles_ = 0;
     std::vector<GameObject*> pendingRemoval_;
+    std::vector<Ref<GameObject>> watchedChanges_;
+    // Every component in the world by its own type; and, per asked type, which of those types
+    // are of it.
+    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    mutable std::unordered_map<std::type_index, std::unordered_map<std::type_index, bool>> derives_;
     std::vector<Component*> pendingComponentRemoval_;
     std::vector<FrameSystem*> systems_;
     std::unordered_map<std::type_index, void*> services_;
     std::vector<std::shared_ptr<void>> owned_;
     int activeSceneId_ = 0;
     int targetFrameRate_ = 60;
+    bool realTimeFrames_ = false;
+    bool measurePhases_ = false;
+    FramePhaseTimes phaseTimes_;
     bool inUpdate_ = false;
     bool hasFocus_ = true;
     World* previous_ = nullptr;
@@ -164,11 +221,22 @@ void World::ForEachActive(F&& f) const {
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
+    // From the components of each type whose instances are T's, not from a walk of the world:
+    // every crash asks for the trains, and the world may hold thousands of cars.
+    std::unordered_map<std::type_index, bool>& isT = derives_[std::type_index(typeid(T))];
+    std::vector<Component*> found;
+    for (const auto& [type, components] : byType_) {
+        if (components.empty()) continue;
+        auto known = isT.find(type);
+        if (known == isT.end()) known = isT.emplace(type, dynamic_cast<T*>(components.front()) != nullptr).first;
+        if (!known->second) continue;
+        for (Component* c : components)
+            if (c->gameObject().activeInHierarchy()) found.push_back(c);
+    }
+    SortInTreeOrder(found);
     std::vector<T*> out;
-    ForEachActive([&](GameObject* o) {
-        for (const auto& c : o->components())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    });
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(static_cast<T*>(c));
     return out;
 }
 

@@ -133,6 +133,7 @@ const std::vector<OptionSpec>& Specs() {
         {"--script", true, Text(&Options::scriptFile)},
         {"--events", true, Text(&Options::eventsFile)},
         {"--log", true, Text(&Options::logFile)},
+        {"--frame-log", true, Text(&Options::frameLogFile)},
         {"--screenshot", true, ReadScreenshot},
         {"--dump-save", true, Text(&Options::dumpSaveFile)},
         {"--record", true, Text(&Options::recordFile)},
@@ -218,6 +219,8 @@ std::string CommandLine::UsageText() {
         "                             TIME click PATH, TIME key NAME, ... ('#' starts a comment)\n"
         "  --events FILE              write game events as JSON Lines\n"
         "  --log FILE                 write the development log there instead of log.txt\n"
+        "  --frame-log FILE           write each frame's interval and phase times (milliseconds)\n"
+        "                             as tab-separated lines\n"
         "  --screenshot TIME:FILE.png save the frame drawn at that time (repeatable)\n"
         "  --dump-save FILE           print the save record FILE as JSON and exit\n"
         "  --record FILE              write what the player presses in the window as a script that\n"

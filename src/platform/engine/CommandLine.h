@@ -2,7 +2,7 @@
 // The game's command line (tests and tools rely on it):
 //   crosstown [--data-dir DIR] [--seed N] [--start SCENE] [--ads simulated|off]
 //             [--headless] [--run-for SECONDS] [--script FILE] [--events FILE] [--log FILE]
-//             [--screenshot SECONDS:FILE.png]... [--dump-save FILE] [--record FILE]
+//             [--frame-log FILE] [--screenshot SECONDS:FILE.png]... [--dump-save FILE] [--record FILE]
 //             [--help] [--version]
 // Times (--run-for, --screenshot) are game seconds, frame:N or real:SECONDS (Moment.h).
 // Values follow their option as the next argument or after '=' (--seed=7). Every option but
@@ -34,6 +34,7 @@ struct Options {
     std::string scriptFile;
     std::string eventsFile;
     std::string logFile;                // empty: log.txt in the data directory
+    std::string frameLogFile;           // empty: no frame log
     std::vector<ScreenshotRequest> screenshots;
     std::string dumpSaveFile;
     std::string recordFile;             // --record: the player's presses, to replay the run

@@ -5,8 +5,11 @@
 #include <thread>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/core/BackgroundJobs.h"
 #include "platform/core/Log.h"
 #include "platform/engine/AdOverlay.h"
+#include "platform/engine/FrameLog.h"
 #include "platform/engine/InputRecorder.h"
 #include "platform/engine/InputScript.h"
 #include "platform/engine/PlatformHold.h"
@@ -15,6 +18,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteCache.h"
 #include "platform/scene/SceneManager.h"
 
 
@@ -22,6 +26,7 @@ namespace ct {
 
 Engine::Engine(const EngineOptions& options) : options_(options) {
     world_ = std::make_unique<World>();
+    world_->SetRealTimeFrames(!options.headless);
     input_ = std::make_unique<InputSystem>();
     physics_ = std::make_unique<PhysicsWorld>(*world_);
     SceneManager::Of(*world_);
@@ -32,6 +37,8 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
         // Headless frames are only drawn when a screenshot wants them: drawing in software costs
         // far more than simulating.
         if (options.headless) render_->SetDrawOnlyScreenshotFrames(true);
+        // A window draws what it loads: decode art on the assets lane as soon as it is known.
+        SpriteCache::SetDecodeAhead(!options.headless);
         world_->SetService<RenderSystem>(render_.get());
     }
     ads_ = std::make_unique<AdOverlay>(render_.get());
@@ -41,7 +48,12 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
         render_->AddScreenLayer(ui_.get());
         render_->AddScreenLayer(ads_.get());
     }
-    if (options.audio) AudioDevice::Instance().Open(options.headless);
+    // Headless runs have no sound device: what plays is only recorded, and nothing is
+    // synthesised. A window's sounds are made ahead, on the sound lane.
+    if (options.audio && !options.headless) {
+        AudioDevice::Instance().Open(false);
+        SoundBank::MakeAllInBackground();
+    }
     InstallSystems();
 }
 
@@ -76,7 +88,7 @@ Engine::~Engine() {
     ads_.reset();  // its text renderer draws with the render system's device
     hold_.reset();
     render_.reset();
-    if (options_.audio) AudioDevice::Instance().Close();
+    if (options_.audio && !options_.headless) AudioDevice::Instance().Close();
 }
 
 void Engine::SetScript(std::unique_ptr<InputScript> script) {
@@ -108,8 +120,37 @@ bool Engine::quitRequested() const {
     return quit_ || StopSignal::Received() != 0 || (render_ && render_->quitRequested());
 }
 
+bool Engine::OpenFrameLog(const std::string& path) {
+    auto log = std::make_unique<FrameLog>();
+    if (!log->Open(path)) return false;
+    frameLog_ = std::move(log);
+    world_->SetMeasurePhases(true);
+    return true;
+}
+
+void Engine::LogFrame(std::chrono::steady_clock::time_point start, double sleptMs) {
+    FrameLogRecord record;
+    record.frame = world_->frameCount();
+    record.gameTime = world_->time().time();
+    if (lastFrameStart_ != std::chrono::steady_clock::time_point{})
+        record.intervalMs = std::chrono::duration<double, std::milli>(start - lastFrameStart_).count();
+    lastFrameStart_ = start;
+    record.phases = world_->lastPhaseTimes();
+    record.waitMs = sleptMs;
+    if (render_) {
+        const RenderSystem::FrameReport& drawn = render_->lastFrame();
+        record.batches = drawn.batches;
+        record.still = drawn.still;
+        record.presentMs = drawn.presentMs;
+        record.waitMs += drawn.waitMs;
+        record.drawMs = record.phases.render - drawn.waitMs;
+    }
+    frameLog_->Write(record);
+}
+
 void Engine::Frame() {
     double dt = 1.0 / 60.0;
+    double sleptMs = 0;
     if (!options_.headless) {
         const uint64_t freq = SDL_GetPerformanceFrequency();
         uint64_t now = SDL_GetPerformanceCounter();
@@ -119,6 +160,7 @@ void Engine::Frame() {
         const double wanted = 1.0 / fps;
         double elapsed = double(now - lastTicks_) / double(freq);
         if (elapsed < wanted) {
+            sleptMs = (wanted - elapsed) * 1000.0;
             std::this_thread::sleep_for(std::chrono::duration<double>(wanted - elapsed));
             now = SDL_GetPerformanceCounter();
             elapsed = double(now - lastTicks_) / double(freq);
@@ -134,7 +176,11 @@ void Engine::Frame() {
         dt = InputRecorder::Quantize(dt);
         recorder_->FrameTime(frame, dt);
     }
+    // Where there are no worker threads, background work takes one step a frame.
+    BackgroundJobs::StepAll();
+    const auto start = std::chrono::steady_clock::now();
     world_->RunFrame(dt);
+    if (frameLog_) LogFrame(start, sleptMs);
 }
 
 void Engine::Run(std::optional<double> runForSeconds) {

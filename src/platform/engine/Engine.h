@@ -2,6 +2,7 @@
 // The engine put together: the world with its systems (input, physics, drawing, sound), and
 // the main loop. Windowed runs measure real time and keep to the requested frame rate;
 // headless runs step fixed 1/60 s frames as fast as the machine allows.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ class InputScript;
 class InputRecorder;
 class AdOverlay;
 class UiLayer;
+class FrameLog;
 class PlatformHold;
 
 struct EngineOptions {
@@ -53,9 +55,12 @@ public:
     bool Record(const std::string& path, const std::string& header);
     void AddScreenshot(Moment when, std::string file);
     void AddScreenshot(double gameTime, std::string file);
+    // Writes every following frame's interval and phase times to `path` (--frame-log).
+    bool OpenFrameLog(const std::string& path);
 
 private:
     void InstallSystems();
+    void LogFrame(std::chrono::steady_clock::time_point start, double sleptMs);
     EngineOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<PhysicsWorld> physics_;
@@ -65,6 +70,8 @@ private:
     std::unique_ptr<AdOverlay> ads_;
     std::unique_ptr<PlatformHold> hold_;
     std::unique_ptr<InputScript> script_;
+    std::unique_ptr<FrameLog> frameLog_;
+    std::chrono::steady_clock::time_point lastFrameStart_{};
     std::unique_ptr<InputRecorder> recorder_;
     std::unique_ptr<FrameSystem> source_;
     bool quit_ = false;

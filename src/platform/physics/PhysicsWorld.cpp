@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <unordered_map>
 
 #include "platform/physics/Collider.h"
@@ -35,12 +34,59 @@ Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUs
 
 bool InMask(int layerMask, int layer) { return layer >= 0 && layer < 31 && ((layerMask >> layer) & 1) != 0; }
 
+// Records in the order they were registered (their ids rise), so that every walk over them
+// repeats exactly; one that goes leaves a hole, and the holes are closed before a step once
+// they are many. A record marked quiet is passed over by the walks that look for changes
+// (without even reading it: the mark sits in the list).
+template <class Rec>
+struct Registry {
+    struct Entry {
+        std::unique_ptr<Rec> rec;
+        bool quiet = false;
+    };
+    std::vector<Entry> list;
+    size_t holes = 0;
+
+    Rec* Add(std::unique_ptr<Rec> rec) {
+        rec->slot = list.size();
+        list.push_back({std::move(rec), false});
+        return list.back().rec.get();
+    }
+    void Remove(Rec* rec) {
+        list[rec->slot] = {};
+        ++holes;
+    }
+    void SetQuiet(const Rec& rec, bool quiet) { list[rec.slot].quiet = quiet; }
+    void Compact() {
+        if (holes < 64 || holes * 2 < list.size()) return;
+        size_t kept = 0;
+        for (Entry& e : list)
+            if (e.rec) {
+                e.rec->slot = kept;
+                list[kept++] = std::move(e);
+            }
+        list.resize(kept);
+        holes = 0;
+    }
+    template <class F>
+    void ForEach(F&& f) {
+        for (Entry& e : list)
+            if (e.rec) f(*e.rec);
+    }
+    template <class F>
+    void ForEachAwake(F&& f) {
+        for (Entry& e : list)
+            if (!e.quiet && e.rec) f(*e.rec);
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
     // A Box2D body and the scene object whose world placement it follows.
     struct BodyRec {
         uint64_t id = 0;
+        size_t slot = 0;  // in the registry
         Rigidbody* rb = nullptr;     // nullptr: the static body of a lone collider
         GameObject* object = nullptr;
         b2Body* body = nullptr;
@@ -54,10 +100,10 @@ struct PhysicsWorld::Impl {
     };
     struct ColliderRec {
         uint64_t id = 0;
+        size_t slot = 0;  // in the registry
         Collider* collider = nullptr;
         b2Fixture* fixture = nullptr;
-        BodyRec* body = nullptr;              // the body the fixture is on
-        std::unique_ptr<BodyRec> ownBody;     // when no Rigidbody is above the collider
+        BodyRec* body = nullptr;              // the body the fixture is on (maybe the ground)
         uint64_t chainVersion = 0;            // transform versions between collider and body
         int layer = 0;
         bool pending = false;
@@ -82,9 +128,9 @@ struct PhysicsWorld::Impl {
     int steps = 0;
     bool stepping = false;
     uint64_t nextId = 1;
-    std::map<uint64_t, std::unique_ptr<ColliderRec>> colliders;  // by id: a repeatable order
+    Registry<ColliderRec> colliders;
     std::unordered_map<const Collider*, ColliderRec*> colliderOf;
-    std::map<uint64_t, std::unique_ptr<BodyRec>> bodies;
+    Registry<BodyRec> bodies;
     std::unordered_map<const Rigidbody*, BodyRec*> bodyOf;
     std::vector<Collider*> dirty;
     std::vector<Rigidbody*> newBodies;
@@ -92,6 +138,11 @@ struct PhysicsWorld::Impl {
     // Requests made while Box2D is inside its step (it aborts on world changes there).
     enum class Op { AddCollider, RemoveCollider, AddBody, RemoveBody, Dirty };
     std::vector<std::pair<Op, void*>> deferred;
+    // The one static body of every collider with no Rigidbody above it (the map's areas): it
+    // stays at the origin and their fixtures sit on it in world space, so that standing areas
+    // cost a step nothing. Their objects are watched: a move or a layer change rebuilds the
+    // fixture.
+    BodyRec ground;
     // Colliders unregistered while reports go out: their leave reports still reach the other side.
     std::vector<const Collider*> retired;
     int dispatching = 0;
@@ -113,15 +164,21 @@ struct PhysicsWorld::Impl {
     void CreateBody(BodyRec& rec, b2BodyType type) {
         b2BodyDef def;
         def.type = type;
-        const Vec2 p = rec.object->position().xy();
-        const float deg = rec.object->rotationZ();
+        // The ground body has no object: it lies at the origin.
+        const Vec2 p = rec.object ? rec.object->position().xy() : Vec2{};
+        const float deg = rec.object ? rec.object->rotationZ() : 0.0f;
         const bool sound = Sound(p) && Sound(deg);
         rec.objectPos = sound ? p : Vec2{};
         rec.objectDeg = sound ? deg : 0.0f;
         def.position = ToB2(rec.objectPos);
         def.angle = rec.objectDeg * kDeg2Rad;
-        // A body that sleeps after a teleport reports nothing; moving objects never sleep.
-        def.allowSleep = false;
+        // A dynamic body that sleeps after a teleport reports nothing: dynamic bodies never sleep.
+        // A kinematic one (people, moved by their transforms) meets only dynamic bodies, which
+        // are always awake and so keep their contacts up to date: it may rest while it has no
+        // speed of its own, and Box2D then has one island fewer to solve (and to time: it reads
+        // the clock several times an island and step).
+        const bool mayRest = type == b2_kinematicBody;
+        def.allowSleep = mayRest;
         def.awake = true;
         if (rec.rb) {
             def.linearDamping = SoundDamping(rec.rb->linearDamping);
@@ -131,7 +188,7 @@ struct PhysicsWorld::Impl {
         }
         def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
         rec.body = box2d.CreateBody(&def);
-        rec.body->SetSleepingAllowed(false);
+        rec.body->SetSleepingAllowed(mayRest);
         rec.bodyPos = rec.body->GetPosition();
         rec.bodyAngle = rec.body->GetAngle();
     }
@@ -162,16 +219,19 @@ struct PhysicsWorld::Impl {
     void DropFixture(ColliderRec& rec) {
         if (rec.fixture && rec.body && rec.body->body) {
             rec.body->body->DestroyFixture(rec.fixture);
-            std::erase(rec.body->colliders, rec.collider);
+            // The ground holds thousands of colliders and does not need to know them.
+            if (rec.body != &ground) std::erase(rec.body->colliders, rec.collider);
         }
         rec.fixture = nullptr;
         rec.collider->fixtureHandle = nullptr;
         rec.collider->attachedBody = nullptr;
-        if (rec.ownBody) {
-            if (rec.ownBody->body) box2d.DestroyBody(rec.ownBody->body);
-            rec.ownBody.reset();
-        }
         rec.body = nullptr;
+        colliders.SetQuiet(rec, false);
+    }
+
+    BodyRec& Ground() {
+        if (!ground.body) CreateBody(ground, b2_staticBody);
+        return ground;
     }
 
     void ApplyMass(BodyRec& rec) {
@@ -193,10 +253,8 @@ struct PhysicsWorld::Impl {
         if (!obj.activeInHierarchy()) return;
         BodyRec* target = NearestBody(c);
         if (!target) {
-            rec.ownBody = std::make_unique<BodyRec>();
-            rec.ownBody->object = &obj;
-            CreateBody(*rec.ownBody, b2_staticBody);
-            target = rec.ownBody.get();
+            target = &Ground();
+            world.Watch(&obj);
         }
         rec.body = target;
         rec.chainVersion = target->rb ? ChainVersion(&obj, target->object) : 0;
@@ -213,8 +271,8 @@ struct PhysicsWorld::Impl {
         float hx = ax.Length() * 0.5f, hy = ay.Length() * 0.5f;
         if (!(hx >= kMinHalfExtent) || !(hy >= kMinHalfExtent) || !Sound(hx) || !Sound(hy)) return;
         float worldAngle = std::atan2(ax.y, ax.x);
-        Vec2 bodyPos = target->object->position().xy();
-        float bodyDeg = target->object->rotationZ();
+        Vec2 bodyPos = target->object ? target->object->position().xy() : Vec2{};
+        float bodyDeg = target->object ? target->object->rotationZ() : 0.0f;
         Vec2 local = (center - bodyPos).Rotated(-bodyDeg);
         if (!Sound(local) || !Sound(worldAngle)) return;
 
@@ -231,7 +289,8 @@ struct PhysicsWorld::Impl {
         def.filter.maskBits = static_cast<uint16>(mask);
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         rec.fixture = target->body->CreateFixture(&def);
-        target->colliders.push_back(&c);
+        if (target != &ground) target->colliders.push_back(&c);
+        colliders.SetQuiet(rec, target == &ground);
         c.fixtureHandle = rec.fixture;
         c.attachedBody = target->rb;
         if (target->rb) massChanged.push_back(target);
@@ -271,14 +330,24 @@ struct PhysicsWorld::Impl {
 
     // --- the step ------------------------------------------------------------------------
 
-    // Colliders whose place on their body or whose layer changed get a new fixture.
+    // Colliders whose place on their body or whose layer changed get a new fixture: those on
+    // the ground when their objects report a change, the others when a look finds one.
     void CheckColliders() {
-        for (auto& [id, rec] : colliders) {
-            if (rec->pending || !rec->body) continue;
-            const GameObject& obj = rec->collider->gameObject();
-            bool moved = rec->body->rb && ChainVersion(&obj, rec->body->object) != rec->chainVersion;
-            if (moved || obj.layer() != rec->layer) MarkDirty(rec->collider);
+        for (const Ref<GameObject>& changed : world.TakeWatchedChanges()) {
+            if (!changed) continue;
+            for (Collider* c : changed->GetComponentsInChildren<Collider>()) {
+                ColliderRec* rec = Rec(c);
+                if (!rec || rec->body != &ground) continue;
+                world.Watch(&c->gameObject());  // again: it may hang under new parents now
+                MarkDirty(c);
+            }
         }
+        colliders.ForEachAwake([&](ColliderRec& rec) {
+            if (rec.pending || !rec.body) return;
+            const GameObject& obj = rec.collider->gameObject();
+            bool moved = rec.body->rb && ChainVersion(&obj, rec.body->object) != rec.chainVersion;
+            if (moved || obj.layer() != rec.layer) MarkDirty(rec.collider);
+        });
     }
 
     void SyncIn(BodyRec& rec) {
@@ -309,18 +378,20 @@ struct PhysicsWorld::Impl {
     }
 
     void Step(PhysicsWorld& self) {
+        colliders.Compact();
+        bodies.Compact();
         CheckColliders();
         Flush();
-        for (auto& [id, b] : bodies)
-            if (b->body) SyncIn(*b);
-        for (auto& [id, c] : colliders)
-            if (c->ownBody && c->ownBody->body) SyncIn(*c->ownBody);
+        bodies.ForEach([&](BodyRec& b) {
+            if (b.body) SyncIn(b);
+        });
         stepping = true;
         box2d.Step(static_cast<float>(kFixedStep), kVelocityIterations, kPositionIterations);
         stepping = false;
         ++steps;
-        for (auto& [id, b] : bodies)
-            if (b->body && b->body->GetType() == b2_dynamicBody) SyncOut(*b);
+        bodies.ForEach([&](BodyRec& b) {
+            if (b.body && b.body->GetType() == b2_dynamicBody) SyncOut(b);
+        });
         RunDeferred(self);
         DiffAndDispatch();
     }
@@ -422,9 +493,8 @@ struct PhysicsWorld::Impl {
         b->bodyHandle = nullptr;
         b->physicsId = 0;
         std::erase(newBodies, b);
-        uint64_t id = rec->id;
         bodyOf.erase(b);
-        bodies.erase(id);
+        bodies.Remove(rec);
     }
 
     void DiffAndDispatch() {
@@ -485,9 +555,9 @@ struct PhysicsWorld::Impl {
     void Unregister(Collider* c) {
         auto it = colliderOf.find(c);
         if (it == colliderOf.end()) return;
-        uint64_t id = it->second->id;
+        ColliderRec* rec = it->second;
         colliderOf.erase(it);
-        colliders.erase(id);
+        colliders.Remove(rec);
         c->physicsId = 0;
         c->dirty = false;
         if (dispatching) retired.push_back(c);
@@ -499,15 +569,15 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 
 PhysicsWorld::~PhysicsWorld() {
-    for (auto& [id, c] : impl_->colliders) {
-        c->collider->fixtureHandle = nullptr;
-        c->collider->attachedBody = nullptr;
-        c->collider->physicsId = 0;
-    }
-    for (auto& [id, b] : impl_->bodies) {
-        b->rb->bodyHandle = nullptr;
-        b->rb->physicsId = 0;
-    }
+    impl_->colliders.ForEach([](Impl::ColliderRec& c) {
+        c.collider->fixtureHandle = nullptr;
+        c.collider->attachedBody = nullptr;
+        c.collider->physicsId = 0;
+    });
+    impl_->bodies.ForEach([](Impl::BodyRec& b) {
+        b.rb->bodyHandle = nullptr;
+        b.rb->physicsId = 0;
+    });
     // Only touch the world if it is still alive (it may have gone first).
     if (World::HasCurrent() && &World::Current() == &impl_->world) {
         World& w = impl_->world;
@@ -543,8 +613,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     rec->collider = c;
     c->physicsId = rec->id;
     c->dirty = false;
-    m.colliderOf[c] = rec.get();
-    m.colliders[rec->id] = std::move(rec);
+    m.colliderOf[c] = m.colliders.Add(std::move(rec));
     m.MarkDirty(c);
 }
 
@@ -580,8 +649,7 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
     rec->rb = b;
     rec->object = &b->gameObject();
     b->physicsId = rec->id;
-    m.bodyOf[b] = rec.get();
-    m.bodies[rec->id] = std::move(rec);
+    m.bodyOf[b] = m.bodies.Add(std::move(rec));
     m.newBodies.push_back(b);
     // Colliders below now belong to this body (the diff keeps still-touching pairs quiet).
     for (Collider* c : b->gameObject().GetComponentsInChildren<Collider>()) m.MarkDirty(c);

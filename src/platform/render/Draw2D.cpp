@@ -89,18 +89,18 @@ void Draw2D::SubmitWorldMesh(const Mesh2D& mesh, Color color) {
 void Draw2D::DrawSprite(const Sprite& sprite, Vec2 worldPos, float rotationDegZ, Vec2 scale, float spinDegY,
                         Color tint, Vec2 pivot) {
     if (!sprite || clippedAway_) return;
-    SDL_Texture* texture = sprite.Asset()->TextureFor(device_.NativeRenderer(), device_.RendererId());
-    if (!texture) return;
+    const SpriteTexture placed = sprite.Asset()->PlacedOn(device_);
+    if (!placed) return;
     Vec2 size = sprite.WorldSize();
     float w = size.x * scale.x * std::cos(spinDegY * kDeg2Rad);
     float h = size.y * scale.y;
     float x0 = -pivot.x * w, x1 = (1 - pivot.x) * w;
     float y0 = -pivot.y * h, y1 = (1 - pivot.y) * h;
     const Vec2 local[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
-    static constexpr Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const Vec2 uv[4] = {{placed.u0, placed.v0}, {placed.u1, placed.v0}, {placed.u1, placed.v1}, {placed.u0, placed.v1}};
     Vec2 screen[4];
     for (int i = 0; i < 4; ++i) screen[i] = camera_.WorldToScreen(worldPos + local[i].Rotated(rotationDegZ));
-    Submit(texture, screen, uv, 4, kQuadIndices, 6, tint);
+    Submit(placed.texture, screen, uv, 4, kQuadIndices, 6, tint);
 }
 
 void Draw2D::FillPolygon(std::span<const Vec2> worldPoints, Color color) {
@@ -151,11 +151,13 @@ void Draw2D::FillRect(Vec2 center, Vec2 size, Color color, float rotationDeg) {
 void Draw2D::DrawImage(const Sprite* sprite, Rect r, Color tint, float fillAmountHorizontal, float rotationDeg) {
     float fill = Clamp01(fillAmountHorizontal);
     if (fill <= 0 || r.IsEmpty() || clippedAway_) return;
-    SDL_Texture* texture = nullptr;
-    if (sprite && *sprite) texture = sprite->Asset()->TextureFor(device_.NativeRenderer(), device_.RendererId());
+    SpriteTexture placed;
+    if (sprite && *sprite) placed = sprite->Asset()->PlacedOn(device_);
+    SDL_Texture* texture = placed.texture;
     float right = r.x + r.w * fill;
     Vec2 corners[4] = {{r.x, r.y}, {right, r.y}, {right, r.Bottom()}, {r.x, r.Bottom()}};
-    const Vec2 uv[4] = {{0, 0}, {fill, 0}, {fill, 1}, {0, 1}};
+    const float uFill = placed.u0 + (placed.u1 - placed.u0) * fill;
+    const Vec2 uv[4] = {{placed.u0, placed.v0}, {uFill, placed.v0}, {uFill, placed.v1}, {placed.u0, placed.v1}};
     if (rotationDeg != 0) {
         Vec2 c = r.Center();
         for (Vec2& p : corners) p = c + RotateOnScreen(p - c, rotationDeg);

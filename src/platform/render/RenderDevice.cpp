@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/core/Log.h"
+#include "platform/render/SpriteAtlas.h"
 
 namespace ct {
 
@@ -52,6 +53,7 @@ bool RenderDevice::IsRendererAlive(std::uint64_t id) {
     return r.alive.count(id) != 0;
 }
 
+RenderDevice::RenderDevice() = default;
 RenderDevice::~RenderDevice() { Close(); }
 
 Rect RenderDevice::LetterboxViewport(int windowWidth, int windowHeight) {
@@ -82,6 +84,8 @@ bool RenderDevice::Open(Mode mode, int width, int height) {
     }
     rendererId_ = RegisterRenderer();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // A window draws every frame: its first sprite page is made now, not in the first frame.
+    if (mode == Mode::Windowed) Atlas()->Prepare();
     lastPresentTicks_ = SDL_GetTicks64();
     return true;
 }
@@ -142,10 +146,26 @@ bool RenderDevice::OpenWindowed(int width, int height) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     LogLine("Renderer ", info.name, vsync_ ? " with vsync" : " without vsync (frames held at 60 per second)");
     UpdateViewport();
+    // A window's first present costs far more than the others (the window system sets it up):
+    // a black one now, while the game is still loading, rather than in a level's first frame.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
     return gameTarget_ != nullptr;
 }
 
+SpriteAtlas* RenderDevice::Atlas() {
+    if (!renderer_) return nullptr;
+    if (!atlas_) atlas_ = std::make_unique<SpriteAtlas>(renderer_);
+    return atlas_.get();
+}
+
+void RenderDevice::DrawToGameImage() {
+    if (renderer_) SDL_SetRenderTarget(renderer_, gameTarget_);
+}
+
 void RenderDevice::Close() {
+    atlas_.reset();  // its pages belong to the renderer about to go
     if (rendererId_) UnregisterRenderer(rendererId_);
     rendererId_ = 0;
     if (gameTarget_) SDL_DestroyTexture(gameTarget_);
@@ -235,8 +255,13 @@ void RenderDevice::EndFrame() {
         SDL_Rect dst{int(viewport_.x), int(viewport_.y), int(viewport_.w), int(viewport_.h)};
         SDL_RenderCopy(renderer_, gameTarget_, nullptr, &dst);
     }
+    const std::uint64_t beforePresent = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_);
+    const std::uint64_t afterPresent = SDL_GetPerformanceCounter();
     if (!IsHeadless() && !vsync_) LimitFrameRate();
+    const double ticksPerMs = double(SDL_GetPerformanceFrequency()) / 1000.0;
+    lastPresentMs_ = double(afterPresent - beforePresent) / ticksPerMs;
+    lastWaitMs_ = double(SDL_GetPerformanceCounter() - afterPresent) / ticksPerMs;
     lastPresentTicks_ = SDL_GetTicks64();
 }
 

@@ -4,6 +4,7 @@
 // is drawn into the game image; the window only adds the black bars around it.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ union SDL_Event;
 
 namespace ct {
 
+class SpriteAtlas;
+
 class RenderDevice {
 public:
     static constexpr int kDefaultWidth = 540;
@@ -26,7 +29,7 @@ public:
 
     enum class Mode { Windowed, Headless };
 
-    RenderDevice() = default;
+    RenderDevice();
     ~RenderDevice();
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
@@ -48,6 +51,9 @@ public:
     void BeginFrame(Color clear);
     // Draws pending batches, puts the game image into the window and presents.
     void EndFrame();
+    // Of the last EndFrame: milliseconds in SDL's present, and asleep holding 60 per second.
+    double lastPresentMs() const { return lastPresentMs_; }
+    double lastWaitMs() const { return lastWaitMs_; }
     // Writes the game image as drawn so far (after EndFrame: the last finished frame) as PNG.
     bool SaveScreenshot(const std::string& path);
 
@@ -73,6 +79,10 @@ public:
 
     // For the drawing layer only (game code never sees SDL).
     SDL_Renderer* NativeRenderer() const { return renderer_; }
+    // The pages this renderer draws sprites from (made on first use; nullptr while closed).
+    SpriteAtlas* Atlas();
+    // Drawing goes to the game image again (after drawing into a texture of one's own).
+    void DrawToGameImage();
     // A number that names this renderer for as long as it lives; textures made for it carry it.
     std::uint64_t RendererId() const { return rendererId_; }
     static bool IsRendererAlive(std::uint64_t id);
@@ -95,11 +105,14 @@ private:
     Rect viewport_{0, 0, float(kDefaultWidth), float(kDefaultHeight)};
     std::uint64_t rendererId_ = 0;
     std::uint64_t lastPresentTicks_ = 0;
+    double lastPresentMs_ = 0;
+    double lastWaitMs_ = 0;
     struct FlushHook {
         int id;
         std::function<void()> flush;
     };
     std::vector<FlushHook> flushHooks_;
+    std::unique_ptr<SpriteAtlas> atlas_;
     int nextHookId_ = 1;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/StillLayer.h"
 #include "platform/render/WorldDrawable.h"
 
 namespace ct {
@@ -45,10 +46,12 @@ RenderSystem::RenderSystem(bool headless, int width, int height)
     if (!device_->Open(headless ? RenderDevice::Mode::Headless : RenderDevice::Mode::Windowed, width, height))
         LogLine("Drawing is off: the ", headless ? "headless target" : "window", " did not open");
     draw_ = std::make_unique<Draw2D>(*device_);
+    still_ = std::make_unique<StillLayer>(*device_);
     Camera::SetScreenSize(device_->GameSize());
 }
 
 RenderSystem::~RenderSystem() {
+    still_.reset();
     draw_.reset();
     device_->Close();
 }
@@ -154,6 +157,7 @@ bool RenderSystem::TrackFocus(const SDL_Event& e) {
 }
 
 void RenderSystem::Render(World& world) {
+    report_ = {};
     if (!device_->IsOpen()) return;
     const Vec2 size = device_->GameSize();
     Camera::SetScreenSize(size);
@@ -162,15 +166,18 @@ void RenderSystem::Render(World& world) {
     if (drawOnlyScreenshotFrames_ && device_->IsHeadless() && std::none_of(shots_.begin(), shots_.end(), due)) return;
 
     Camera* camera = Camera::MainOf(world);
-    device_->BeginFrame(camera ? camera->backgroundColor : kNoCameraBackground);
-    draw_->SetCamera(camera ? camera->View() : Camera2D({0, 0}, Camera2D::kDefaultOrthographicSize, size));
+    draw_->ResetStats();
+    const Color background = camera ? camera->backgroundColor : kNoCameraBackground;
+    device_->BeginFrame(background);
+    const Camera2D view = camera ? camera->View() : Camera2D({0, 0}, Camera2D::kDefaultOrthographicSize, size);
+    draw_->SetCamera(view);
 
     // Tree order first, then the drawing order: equal orders keep the order of the scene.
     std::vector<WorldDrawable*> drawables = world.FindObjectsOfType<WorldDrawable>();
     std::erase_if(drawables, [](const WorldDrawable* d) { return !d->enabled(); });
     std::stable_sort(drawables.begin(), drawables.end(),
                      [](const WorldDrawable* a, const WorldDrawable* b) { return a->sortingOrder < b->sortingOrder; });
-    for (WorldDrawable* d : drawables) d->DrawWorld(*draw_);
+    still_->Draw(drawables, *draw_, view, background);
 
     for (ScreenLayer* layer : layers_) layer->DrawScreen(world, *draw_, size);
 
@@ -180,6 +187,7 @@ void RenderSystem::Render(World& world) {
         if (device_->SaveScreenshot(shot.file)) LogLine("Screenshot saved: ", shot.file);
     }
     device_->EndFrame();
+    report_ = {true, draw_->FrameStats().batches, device_->lastPresentMs(), device_->lastWaitMs(), still_->stillCount()};
 }
 
 }  // namespace ct

@@ -16,6 +16,7 @@ namespace ct {
 
 class RenderDevice;
 class Draw2D;
+class StillLayer;
 
 // Something drawn in screen space over the world, after it.
 class ScreenLayer {
@@ -36,6 +37,16 @@ public:
     void Render(World& world) override;
     void PlatformEvents(World& world) override;  // window events (resize, F11, focus, close)
 
+    // What the last Render did, for the frame log.
+    struct FrameReport {
+        bool drawn = false;
+        int batches = 0;         // geometry calls sent to the renderer
+        double presentMs = 0;    // in SDL's present
+        double waitMs = 0;       // asleep to hold 60 frames per second
+        int still = 0;           // world drawables that came from the still picture
+    };
+    const FrameReport& lastFrame() const { return report_; }
+
     // Saves the frame drawn at that moment (game seconds, a frame, or real seconds).
     void AddScreenshot(Moment when, std::string file);
     void AddScreenshot(double gameTime, std::string file) { AddScreenshot(Moment{Moment::Clock::Game, gameTime}, std::move(file)); }
@@ -48,6 +59,7 @@ public:
     bool quitRequested() const { return quit_; }
     RenderDevice& device();
     Draw2D& draw();
+    StillLayer& still() { return *still_; }
 
 private:
     void PumpWindowEvents(World& world);
@@ -56,10 +68,12 @@ private:
 
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<Draw2D> draw_;
+    std::unique_ptr<StillLayer> still_;
     std::vector<ScreenLayer*> layers_;
     std::vector<Screenshot> shots_;
     bool quit_ = false;
     bool drawOnlyScreenshotFrames_ = false;
+    FrameReport report_;
     bool windowFocused_ = true;  // until the window says otherwise (a window manager may never)
     bool windowShown_ = true;
 };

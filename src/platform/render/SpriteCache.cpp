@@ -1,10 +1,13 @@
 #include "platform/render/SpriteCache.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
 
+#include "platform/core/BackgroundJobs.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteAsset.h"
 #include "platform/scene/Assets.h"
@@ -20,6 +23,7 @@ namespace {
 struct CacheState {
     std::mutex mutex;  // guards everything below
     std::optional<std::string> rootOverride;
+    bool decodeAhead = false;
     // A null entry remembers a missing file so it is reported once, not every frame.
     std::unordered_map<std::string, std::shared_ptr<const SpriteAsset>> sprites;
 };
@@ -28,9 +32,6 @@ CacheState& State() {
     static CacheState state;
     return state;
 }
-
-// Decoders are kept one at a time: lookups of cached sprites never wait for this lock.
-std::mutex gDecodeMutex;
 
 std::string RootLocked(CacheState& state) {
     if (state.rootOverride) return *state.rootOverride;
@@ -55,15 +56,12 @@ std::shared_ptr<const SpriteAsset> Load(std::string_view pathView) {
         root = RootLocked(state);
     }
     std::string error;
-    std::shared_ptr<const SpriteAsset> asset;
-    {
-        std::lock_guard decodeLock(gDecodeMutex);
-        asset = SpriteAsset::Decode(FilePathFor(root, path), path, &error);
-    }
+    std::shared_ptr<const SpriteAsset> asset = SpriteAsset::Open(FilePathFor(root, path), path, &error);
     std::lock_guard lock(state.mutex);
     // Another thread may have loaded it meanwhile: keep the first so handles compare equal.
     auto [it, inserted] = state.sprites.emplace(path, asset);
     if (inserted && !asset) LogLine("Sprite not found: ", path, " (", error, ")");
+    if (inserted && asset && state.decodeAhead) BackgroundJobs::Assets().Post([asset] { asset->Decode(); });
     return it->second;
 }
 
@@ -86,7 +84,30 @@ void SpriteCache::SetAssetRoot(std::string root) {
 Sprite SpriteCache::Get(std::string_view path) { return Sprite(Load(path)); }
 
 void SpriteCache::Preload(std::span<const std::string> paths) {
-    for (const auto& p : paths) Load(p);
+    for (const auto& p : paths)
+        if (std::shared_ptr<const SpriteAsset> asset = Load(p)) asset->Decode();
+}
+
+void SpriteCache::DecodeAllAhead(const std::string& folder) {
+    const std::string root = AssetRoot();
+    BackgroundJobs::Assets().Post([root, folder] {
+        const std::filesystem::path base(root);
+        std::vector<std::string> paths;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(base / folder, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            const std::string ext = it->path().extension().string();
+            if (ext == ".svg" || ext == ".png") paths.push_back(it->path().lexically_relative(base).generic_string());
+        }
+        std::sort(paths.begin(), paths.end());
+        for (const std::string& path : paths)
+            if (std::shared_ptr<const SpriteAsset> asset = Load(path)) asset->Decode();
+    });
+}
+
+void SpriteCache::SetDecodeAhead(bool on) {
+    std::lock_guard lock(State().mutex);
+    State().decodeAhead = on;
 }
 
 bool SpriteCache::IsCached(std::string_view path) {

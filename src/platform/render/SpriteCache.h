@@ -1,7 +1,8 @@
 #pragma once
 // Loads the game's art (SVG or PNG under the asset root) once and hands out shared sprites.
-// Decoding is safe from any thread, so a background scene load may preload; textures are made
-// later, on the main thread, when a sprite is first drawn.
+// Handing out a sprite reads only its size; the pixels are decoded at its first draw, or ahead
+// of it on the assets lane when decoding ahead is on (a window: what is loaded is soon drawn).
+// Decoding is safe from any thread; textures are made on the main thread at first draw.
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,8 +23,15 @@ public:
     // The sprite at an asset-relative path (an absolute path is used as it is). A missing or
     // unreadable file logs one line, once, and gives an empty sprite.
     static Sprite Get(std::string_view path);
-    // Decodes sprites ahead of use (any thread).
+    // Decodes sprites ahead of use, here (any thread).
     static void Preload(std::span<const std::string> paths);
+    // Every sprite handed out from now on is decoded on the assets lane (off by default: a
+    // headless run draws only the frames it saves).
+    static void SetDecodeAhead(bool on);
+    // Every SVG and PNG file below `folder` of the asset root, opened and decoded on the assets
+    // lane after what waits there already (a window at start-up: its later scenes find their
+    // art ready, or in the pixel cache for the next start).
+    static void DecodeAllAhead(const std::string& folder);
     static bool IsCached(std::string_view path);
     // Drops the cache's references; sprites still held elsewhere stay valid.
     static void Clear();

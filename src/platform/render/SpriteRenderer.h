@@ -13,6 +13,7 @@ public:
     bool flipX = false;
 
     void DrawWorld(Draw2D& draw) override;
+    uint64_t DrawStamp() const override;
     // The sprite's extent in the object's local units (its world size before scaling).
     Vec2 LocalSize() const { return sprite ? sprite.WorldSize() : Vec2{}; }
 };

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -40,6 +41,12 @@ std::optional<Ipv4Address> UdpSocket::Resolve(const std::string& host, std::stri
     ::freeaddrinfo(results);
     if (!found) error = "cannot resolve '" + host + "': no IPv4 address";
     return found;
+}
+
+std::optional<Ipv4Address> UdpSocket::ParseDotted(const std::string& host) {
+    in_addr address{};
+    if (::inet_pton(AF_INET, host.c_str(), &address) != 1) return std::nullopt;
+    return Ipv4Address{address.s_addr};
 }
 
 UdpSocket::UdpSocket() {
@@ -124,6 +131,25 @@ int UdpSocket::Receive(void* buffer, size_t maxLength) {
         Fail("receive failed", errno);
         return -1;
     }
+}
+
+int UdpSocket::ReceiveNow(void* buffer, size_t maxLength) {
+    if (!IsOpen()) return -1;
+    for (;;) {
+        ssize_t got = ::recv(fd_, buffer, maxLength, MSG_DONTWAIT);
+        if (got >= 0) return static_cast<int>(got);
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return kNothingYet;
+        Fail("receive failed", errno);
+        return -1;
+    }
+}
+
+bool UdpSocket::WaitReadable(int milliseconds) {
+    if (!IsOpen()) return false;
+    pollfd entry{fd_, POLLIN, 0};
+    // A refused datagram shows as an error on the socket, which poll reports too.
+    return ::poll(&entry, 1, milliseconds < 0 ? 0 : milliseconds) > 0;
 }
 
 }  // namespace ct

@@ -1,7 +1,8 @@
 #pragma once
 // A small IPv4 UDP client over POSIX sockets, enough for the network-time request: resolve a
-// host, connect, send one datagram, wait for one with a time-out. Every failure leaves a
-// readable description in LastError(). The socket closes with the object.
+// host, connect, send one datagram, wait for one with a time-out or look for one without
+// waiting. Every failure leaves a readable description in LastError(). The socket closes with
+// the object.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,8 @@ public:
     // The first IPv4 address of host (a name or a dotted address), or nothing with the reason
     // in error (the resolver's own text, or "no IPv4 address").
     static std::optional<Ipv4Address> Resolve(const std::string& host, std::string& error);
+    // A dotted address ("127.0.0.1") needs no resolver: its value, or nothing for a name.
+    static std::optional<Ipv4Address> ParseDotted(const std::string& host);
 
     // Opens the socket; when that fails every call below fails with that reason.
     UdpSocket();
@@ -41,6 +44,12 @@ public:
     // Waits for one datagram and copies at most maxLength bytes of it into buffer. Returns the
     // number of bytes copied, or -1 on failure (a time-out included) with LastError() set.
     int Receive(void* buffer, size_t maxLength);
+    // Receive without waiting: the bytes copied, kNothingYet when no datagram has come, or -1
+    // on failure with LastError() set.
+    static constexpr int kNothingYet = -2;
+    int ReceiveNow(void* buffer, size_t maxLength);
+    // Waits at most this long for a datagram to read; false when none came.
+    bool WaitReadable(int milliseconds);
 
     const std::string& LastError() const { return lastError_; }
 

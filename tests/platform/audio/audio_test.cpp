@@ -18,6 +18,7 @@
 #include "platform/audio/AudioVoiceGroup.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/Synth.h"
+#include "platform/core/BackgroundJobs.h"
 #include "platform/core/Log.h"
 
 namespace ct {
@@ -246,6 +247,51 @@ TEST_F(AudioSourceTest, DestroyingASourceOrAPlayingClipStopsTheirChannels) {
     }
     // The mixer must not read the freed samples.
     EXPECT_EQ(source.PlaybackCount(), 1);
+}
+
+// A tone that takes a while to make, as a song does.
+SampleBuffer SlowTone() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    SampleBuffer buffer(2.0f);
+    for (std::size_t i = 0; i < buffer.Frames(); ++i) buffer.Add(i, 0.2f, 0.2f);
+    return buffer;
+}
+
+TEST_F(AudioSourceTest, AClipNotMadeYetIsMadeOnTheSoundLaneAndPlaysWhenReady) {
+    for (const char* name : {"slow_a", "slow_b", "slow_c"}) SoundBank::AddSound(name, SlowTone);
+    AudioVoiceGroup playing, paused, stopped;
+    playing.Play(std::string("slow_a"), true);
+    paused.PlayOneShot(std::string("slow_b"));
+    paused.Pause();
+    stopped.PlayOneShot(std::string("slow_c"));
+    stopped.Stop();
+    // Asked for and recorded at once, sounding as soon as the samples exist.
+    EXPECT_EQ(AudioDevice::Instance().PlayLog().size(), 3u);
+    EXPECT_EQ(SoundBank::GetIfMade("slow_a"), nullptr);
+    EXPECT_TRUE(playing.IsPlaying());
+    BackgroundJobs::Sound().Drain();
+    EXPECT_NE(SoundBank::GetIfMade("slow_a"), nullptr);
+    EXPECT_EQ(AudioDevice::Instance().BusyChannelCount(), 2);  // the stopped one never starts
+    EXPECT_TRUE(playing.IsPlaying());
+    EXPECT_FALSE(paused.IsPlaying());
+    EXPECT_EQ(paused.PlaybackCount(), 1);  // started, and held by its source's pause
+    paused.Resume();
+    EXPECT_TRUE(paused.IsPlaying());
+    playing.Stop();
+    EXPECT_EQ(playing.PlaybackCount(), 0);
+}
+
+TEST(AudioWithoutDeviceTest, PlaysByNameAreRecordedAndNothingIsSynthesised) {
+    ResetDevice();
+    SoundBank::AddSound("never_made", SlowTone);
+    AudioVoiceGroup source;
+    source.PlayOneShot(std::string("never_made"), 0.5f);
+    source.Play(std::string("never_made"), true);
+    source.PlayOneShot(std::string("no_such_sound"));
+    BackgroundJobs::Sound().Drain();
+    ASSERT_EQ(AudioDevice::Instance().PlayLog().size(), 2u);
+    EXPECT_EQ(AudioDevice::Instance().PlayLog()[0].clip, "never_made");
+    EXPECT_EQ(SoundBank::GetIfMade("never_made"), nullptr);
 }
 
 TEST_F(AudioSourceTest, MovedSourceKeepsItsPlaybacks) {

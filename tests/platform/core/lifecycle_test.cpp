@@ -215,5 +215,83 @@ TEST_F(LifecycleTest, TransformsComposeParentByParent) {
     EXPECT_NEAR(car->position().y, 2, 1e-5);
 }
 
+// Placements are kept between changes: whatever changes above an object, it must read the
+// placement a fresh walk would give.
+TEST_F(LifecycleTest, KeptPlacementsFollowEveryChangeAbove) {
+    GameObject* map = world.CreateObject("map");
+    GameObject* areas = world.CreateObject("areas", map);
+    GameObject* area = world.CreateObject("area", areas);
+    area->SetLocalPosition({1, 0, 0});
+    GameObject* other = world.CreateObject("other");
+    other->SetLocalPosition({10, 10, 0});
+    auto expect = [&](Vec2 at, float deg, const char* after) {
+        EXPECT_NEAR(area->position().x, at.x, 1e-4) << after;
+        EXPECT_NEAR(area->position().y, at.y, 1e-4) << after;
+        EXPECT_NEAR(area->rotationZ(), deg, 1e-4) << after;
+    };
+    expect({1, 0}, 0, "at the start");
+    map->SetPosition({0, 5, 0});
+    expect({1, 5}, 0, "the map moved");
+    areas->SetLocalRotationZ(90);
+    expect({0, 6}, 90, "the middle turned");
+    map->SetLocalScale({2, 2, 1});
+    expect({0, 7}, 90, "the map grew");
+    areas->SetParent(other);
+    expect({10, 11}, 90, "the middle moved under another root, keeping its local values");
+    other->TranslateWorld({1, 0, 0});
+    expect({11, 11}, 90, "the new root moved");
+    area->SetParent(nullptr, /*worldPositionStays=*/true);
+    expect({11, 11}, 90, "taken out, staying where it was");
+    other->SetPosition({0, 0, 0});
+    expect({11, 11}, 90, "its old parent moved without it");
+}
+
+TEST_F(LifecycleTest, LookupsByNameFollowRenamesRemovalsAndTreeOrder) {
+    GameObject* first = world.CreateObject("Waypoints");
+    GameObject* second = world.CreateObject("Waypoints");
+    GameObject* nested = world.CreateObject("Waypoints", world.CreateObject("map"));
+    EXPECT_EQ(world.Find("Waypoints"), first);  // the first of several in the tree
+    first->SetActive(false);
+    EXPECT_EQ(world.Find("Waypoints"), second);
+    second->SetName("Edges");
+    EXPECT_EQ(world.Find("Waypoints"), nested);
+    EXPECT_EQ(world.Find("Edges"), second);
+    world.Destroy(nested->parent());
+    EXPECT_EQ(world.Find("Waypoints"), nested) << "marked objects answer lookups until the end of the frame";
+    world.ProcessRemovals();
+    EXPECT_EQ(world.Find("Waypoints"), nullptr);
+    first->SetActive(true);
+    EXPECT_EQ(world.Find("Waypoints"), first);
+}
+
+// Lookups by type come from an index, not a walk: they must still answer in tree order, for
+// kinds derived from the type asked for, and follow moves in the tree and removals.
+TEST_F(LifecycleTest, LookupsByTypeAnswerInTreeOrder) {
+    struct Loud : Recorder {};
+    GameObject* maps = world.CreateObject("maps");
+    GameObject* first = world.CreateObject("first", maps);
+    GameObject* second = world.CreateObject("second", maps);
+    GameObject* car = world.CreateObject("car");
+    AddRecorder(car, "car");
+    AddRecorder(second, "second");
+    second->AddComponent<Loud>()->label = "second, loud";
+    AddRecorder(first, "first");
+    auto labels = [&] {
+        std::vector<std::string> out;
+        for (Recorder* r : world.FindObjectsOfType<Recorder>()) out.push_back(r->label);
+        return out;
+    };
+    using Labels = std::vector<std::string>;
+    EXPECT_EQ(labels(), (Labels{"first", "second", "second, loud", "car"}));
+    car->SetParent(first);
+    EXPECT_EQ(labels(), (Labels{"first", "car", "second", "second, loud"}));
+    world.Destroy(first);
+    world.ProcessRemovals();
+    EXPECT_EQ(labels(), (Labels{"second", "second, loud"}));
+    ASSERT_EQ(world.FindObjectsOfType<Loud>().size(), 1u);
+    second->SetActive(false);
+    EXPECT_TRUE(labels().empty());
+}
+
 }  // namespace
 }  // namespace ct

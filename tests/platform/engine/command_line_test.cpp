@@ -30,7 +30,7 @@ TEST(CommandLineTest, NoArgumentsGiveTheDefaults) {
 TEST(CommandLineTest, EveryOptionIsRead) {
     auto options = Parse({"--data-dir", "/tmp/d", "--seed", "18446744073709551615", "--start", "main:12",
                           "--ads=off", "--headless", "--run-for", "2.5", "--script", "s.txt",
-                          "--events", "e.jsonl", "--log", "l.txt", "--screenshot", "0:first.png",
+                          "--events", "e.jsonl", "--log", "l.txt", "--frame-log", "f.tsv", "--screenshot", "0:first.png",
                           "--screenshot=1.5:out/dir:x.png", "--screenshot", "frame:600:paused.png",
                           "--screenshot", "real:12.5:menu.png", "--dump-save", "gamedata.gd", "--help",
                           "--version"});
@@ -45,6 +45,7 @@ TEST(CommandLineTest, EveryOptionIsRead) {
     EXPECT_EQ(options->scriptFile, "s.txt");
     EXPECT_EQ(options->eventsFile, "e.jsonl");
     EXPECT_EQ(options->logFile, "l.txt");
+    EXPECT_EQ(options->frameLogFile, "f.tsv");
     EXPECT_EQ(options->screenshots, (std::vector<ScreenshotRequest>{{{Moment::Clock::Game, 0.0}, "first.png"},
                                                                     {{Moment::Clock::Game, 1.5}, "out/dir:x.png"},
                                                                     {{Moment::Clock::Frame, 600}, "paused.png"},
@@ -129,8 +130,8 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineNamingThem) {
 TEST(CommandLineTest, UsageNamesEveryOption) {
     const std::string usage = CommandLine::UsageText();
     for (const char* option : {"--data-dir", "--seed", "--start", "--ads", "--headless", "--run-for", "--script",
-                               "--events", "--log", "--screenshot", "--dump-save", "--record", "--help", "--version",
-                               "frame:", "real:"})
+                               "--events", "--log", "--frame-log", "--screenshot", "--dump-save", "--record", "--help",
+                               "--version", "frame:", "real:"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -1,6 +1,7 @@
 // The physics layer as the game uses it: areas that see cars enter and leave, first contacts
 // between cars, the layer table, rays from cars and pedestrians, pause, resizing at run time,
 // and a train's push.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -367,6 +368,58 @@ TEST_F(PhysicsTest, BodyUnderAMovingParentFollowsTheParentsMove) {
     Frames();
     EXPECT_EQ(Take(), (Log{"area:enter:car.body"}));
     EXPECT_NEAR(car.root->position().x, 3, 1e-4f) << "the copy back keeps the world position";
+}
+
+// Map areas sit on one static body in world space and nobody looks at them while they stand:
+// moving an area, or the map above it, or changing its layer must still reach the physics.
+TEST_F(PhysicsTest, StandingAreasFollowMovesAboveThemAndLayerChanges) {
+    GameObject* map = world.CreateObject("map");
+    GameObject* areas = world.CreateObject("areas", map);
+    GameObject* area = Area("stop", {5, 0}, {0.6f, 0.6f});
+    area->SetParent(areas, /*worldPositionStays=*/true);
+    Listen(area, "area");
+    MakeCar("car", {0, 0});
+    Frames(2);
+    ASSERT_TRUE(Take().empty());
+
+    map->SetPosition({-5, 0, 0});  // the area comes to the car
+    Frames();
+    EXPECT_EQ(Take(), (Log{"area:enter:car.body"}));
+    area->SetLayer(static_cast<int>(Layer::CarTouch));  // meets nothing now
+    Frames();
+    EXPECT_EQ(Take(), (Log{"area:exit:car.body"}));
+    area->SetLayer(static_cast<int>(Layer::MapArea));
+    Frames();
+    EXPECT_EQ(Take(), (Log{"area:enter:car.body"}));
+    GameObject* elsewhere = world.CreateObject("elsewhere");
+    areas->SetParent(elsewhere);  // keeps its local place: the area is at (5, 0) again
+    Frames();
+    EXPECT_EQ(Take(), (Log{"area:exit:car.body"}));
+    elsewhere->SetPosition({-5, 0, 0});  // the new parent above is watched too
+    Frames();
+    EXPECT_EQ(Take(), (Log{"area:enter:car.body"}));
+}
+
+// People are kinematic and may rest in Box2D while they stand; a resting one moved by its
+// transform must still be seen by what it walks into (a waiting area with a dynamic body).
+TEST_F(PhysicsTest, AKinematicBodyThatRestedStillEntersADynamicArea) {
+    GameObject* waiting = Area("waiting", {3, 0}, {0.6f, 0.6f});
+    waiting->AddComponent<Rigidbody>()->gravityScale = 0;
+    Listen(waiting, "area");
+    GameObject* person = world.CreateObject("person");
+    Rigidbody* rb = person->AddComponent<Rigidbody>();
+    rb->bodyType = BodyType::Kinematic;
+    GameObject* feet = world.CreateObject("feet", person);
+    Box(feet, {0.2f, 0.2f}, Layer::Pedestrian, true);
+    Frames(120);  // two seconds standing: long enough to rest
+    ASSERT_TRUE(Take().empty());
+    ASSERT_FALSE(static_cast<b2Body*>(rb->bodyHandle)->IsAwake()) << "the person rests";
+    person->SetPosition({3, 0, 0});
+    Frames();
+    EXPECT_EQ(Take(), (Log{"area:enter:feet"}));
+    person->SetPosition({0, 0, 0});
+    Frames();
+    EXPECT_EQ(Take(), (Log{"area:exit:feet"}));
 }
 
 TEST_F(PhysicsTest, ForceAtAPointPushesADynamicBodyAndItsObject) {

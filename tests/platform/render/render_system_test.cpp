@@ -18,6 +18,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/StillLayer.h"
 #include "platform/scene/Template.h"
 #include "support/HeadlessRenderFixture.h"
 #include "support/ScopedTempDir.h"
@@ -189,6 +190,42 @@ TEST_F(RenderSystemTest, SpriteRenderersAndCamerasComeFromAuthoredFields) {
     } catch (const DataError& e) {
         EXPECT_NE(std::string(e.what()).find("expected a sprite path"), std::string::npos) << e.what();
     }
+}
+
+// What stands still is drawn from one picture; the frame must look the same as drawn one by one:
+// the moving car leaves no trail, a standing sprite that changes shows at once, and one that
+// starts to move takes the picture with it.
+TEST_F(RenderSystemTest, StandingDrawablesComeFromOnePictureThatFollowsEveryChange) {
+    SpriteRenderer* house = AddSprite("house", {-2, 3}, {1, 0, 0, 1}, 0);   // pixels 90..210 x 270..330
+    SpriteRenderer* tree = AddSprite("tree", {2, 3}, {0, 1, 0, 1}, 0);      // 330..450 x 270..330
+    SpriteRenderer* car = AddSprite("car", {-4, -3}, {0, 0, 1, 1}, 1);
+    renderer->SetDrawOnlyScreenshotFrames(false);
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            car->gameObject().TranslateWorld({0.1f, 0, 0});  // 6 pixels a frame
+            world.RunFrame(1.0 / 60);
+        }
+    };
+    frames(StillLayer::kStillFrames + 5);
+    EXPECT_EQ(renderer->lastFrame().still, 2) << "the two standing sprites come from the picture";
+    EXPECT_COLOR(Pixel(150, 300), (Color{1, 0, 0}));
+    EXPECT_COLOR(Pixel(390, 300), (Color{0, 1, 0}));
+    // The car drove from x = -4 to 2.5: its start is background again, it is where it is now.
+    EXPECT_COLOR(Pixel(30, 660), kBackground);
+    EXPECT_COLOR(Pixel(270 + int(car->gameObject().position().x * 60), 660), (Color{0, 0, 1}));
+
+    house->color = {1, 1, 0, 1};
+    frames(1);
+    EXPECT_COLOR(Pixel(150, 300), (Color{1, 1, 0})) << "a change shows in the frame it happens";
+    EXPECT_EQ(renderer->lastFrame().still, 0) << "the house changed: nothing before it stands";
+    tree->gameObject().TranslateWorld({0, -2, 0});
+    frames(1);
+    EXPECT_COLOR(Pixel(390, 300), kBackground) << "the tree's old place is clear";
+    EXPECT_COLOR(Pixel(390, 420), (Color{0, 1, 0}));
+    frames(StillLayer::kStillFrames + 1);
+    EXPECT_EQ(renderer->lastFrame().still, 2) << "standing again, both are back in the picture";
+    EXPECT_COLOR(Pixel(150, 300), (Color{1, 1, 0}));
+    EXPECT_COLOR(Pixel(390, 420), (Color{0, 1, 0}));
 }
 
 }  // namespace
