@@ -72,20 +72,21 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
 }
 
 void Engine::InstallSystems() {
-    for (FrameSystem* s : {input_.get(), static_cast<FrameSystem*>(script_.get()),
+    for (FrameSystem* s : {input_.get(), static_cast<FrameSystem*>(script_.get()), source_.get(),
                            static_cast<FrameSystem*>(render_.get()), static_cast<FrameSystem*>(recorder_.get()),
                            static_cast<FrameSystem*>(ads_.get()), static_cast<FrameSystem*>(hold_.get()),
                            static_cast<FrameSystem*>(ui_.get()),
                            static_cast<FrameSystem*>(physics_.get())})
         if (s) world_->RemoveSystem(s);
     // The order of the systems is the order of their turns within each phase: the input is
-    // gathered first (and closed at render), scripted presses join it, the window's events come
+    // gathered first (and closed at render), scripted presses and those of another input source (a bot) join it, the window's events come
     // next, the recorder writes down what the player did, then the ad placeholder's close
     // button (an ad hides presses from the game) and the ad callbacks, then what the window
     // and the ads take from the game (its clock, its sound), then the UI sees the pointer,
     // then physics.
     world_->AddSystem(input_.get());
     if (script_) world_->AddSystem(script_.get());
+    if (source_) world_->AddSystem(source_.get());
     if (render_) world_->AddSystem(render_.get());
     if (recorder_) world_->AddSystem(recorder_.get());
     world_->AddSystem(ads_.get());
@@ -107,6 +108,12 @@ Engine::~Engine() {
 void Engine::SetScript(std::unique_ptr<InputScript> script) {
     if (script_) world_->RemoveSystem(script_.get());
     script_ = std::move(script);
+    InstallSystems();
+}
+
+void Engine::SetInputSource(std::unique_ptr<FrameSystem> source) {
+    if (source_) world_->RemoveSystem(source_.get());
+    source_ = std::move(source);
     InstallSystems();
 }
 

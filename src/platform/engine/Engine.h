@@ -56,6 +56,9 @@ public:
     bool quitRequested() const;
 
     void SetScript(std::unique_ptr<InputScript> script);
+    // Whatever else presses the screen besides the player (a bot): it takes its turn right after
+    // the input is gathered, so its presses travel the mouse's way through the UI to the game.
+    void SetInputSource(std::unique_ptr<FrameSystem> source);
     // A windowed run writes its player's input there (--record); false when it cannot.
     bool Record(const std::string& path, const std::string& header);
     void AddScreenshot(Moment when, std::string file);
@@ -85,6 +88,7 @@ private:
     std::chrono::steady_clock::time_point lastFrameStart_{};
     std::unique_ptr<InputRecorder> recorder_;
     std::function<void()> onSuspend_;
+    std::unique_ptr<FrameSystem> source_;
     bool quit_ = false;
     uint64_t lastTicks_ = 0;
 };
