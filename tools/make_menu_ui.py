@@ -8,13 +8,14 @@ prompt, the final message and the feature tips. Also writes the feature icon of 
 The carousel gets one card per level, "level1" ... "levelN". The game manager's TotalLevels must
 not be larger than N; spare cards wait off screen.
 
-Run from the project root: python3 tools/make_menu_ui.py [--levels N]   (default 8, the game manager's TotalLevels)
+Run from the project root: python3 tools/make_menu_ui.py [--levels N]   (default: every level of tools/levels.py)
 """
 import argparse
 import json
 import os
 import re
 
+from levels import LEVEL_CONTENT as LEVELS_CONTENT, LEVELS
 from uikit import call, image, node, number, rect, stretch, text_source, tr  # noqa: F401
 
 ROOT = os.path.join(os.path.dirname(__file__), "..")
@@ -25,17 +26,12 @@ NAVIGATOR = "/Main Camera"
 INK = (0.16, 0.22, 0.32, 1)
 SOFT_INK = (0.36, 0.42, 0.52, 1)
 
-# What each level shows on its card, in display order (the codes of the tip panel). Levels not
-# listed show "NO RESTRICTIONS!" until the level designers add their features here.
-LEVEL_CONTENT = {
-    2: ["traffic_light"],
-    3: ["stop"],
-    4: ["priority"],
-    5: ["traffic_light", "speed"],
-    6: ["pedestrian"],
-    7: ["traffic_light", "pedestrian"],
-    8: ["train", "railway"],
-}
+# What each level shows on its card, in display order (the codes of the tip panel): the level
+# table's own list (tools/levels.py). Levels without any show "NO RESTRICTIONS!".
+LEVEL_CONTENT = LEVELS_CONTENT
+# Every feature a card can show (each has its picture in sprites/ui/features and its tip).
+FEATURE_CODES = ["train", "speed", "traffic_light", "pedestrian", "stop", "priority", "railway", "left_turn", "one_way",
+                 "two_lanes"]
 LANG = os.path.join(ROOT, "assets", "lang")
 
 
@@ -156,9 +152,8 @@ def levels_panel(levels):
     cards = [level_card(n, 0 if n == 1 else 500) for n in range(1, levels + 1)]
     icons = {
         "type": "CreateGameContentIcons", "item": "prefabs/menu/content_icon",
-        "ids": ["train", "speed", "traffic_light", "pedestrian", "stop", "priority", "railway"],
-        "icons": [FEATURES + f"{c}.svg" for c in
-                  ["train", "speed", "traffic_light", "pedestrian", "stop", "priority", "railway"]],
+        "ids": FEATURE_CODES,
+        "icons": [FEATURES + f"{c}.svg" for c in FEATURE_CODES],
         "tips": "popups",
     }
     selecter = {
@@ -383,7 +378,8 @@ def write(file, data):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--levels", type=int, default=8, help="number of level cards: the game manager's TotalLevels (default 8)")
+    parser.add_argument("--levels", type=int, default=len(LEVELS),
+                        help=f"number of level cards: the game manager's TotalLevels (default {len(LEVELS)})")
     args = parser.parse_args()
     if args.levels < 1:
         parser.error("--levels must be at least 1")

@@ -144,7 +144,8 @@ def upgrade_entry(i):
     stars = node("stars", [rect((-28, -32), (140, 44), (1, 1), pivot=(1, 0.5))], [
         node(n, [stretch(), image(f"{UI}stars_{k}.svg", aspect=True)], active=False)
         for k, n in ((1, "1star"), (2, "2stars"), (3, "3stars"))])
-    info = lambda: node("Info", [rect((60, 4), (380, 100), (0.5, 0.5)), text("", 25, (0.15, 0.2, 0.3, 1), align="MiddleLeft")])
+    # Above the price row: three lines of a long description end where the price tag begins.
+    info = lambda: node("Info", [rect((60, 18), (380, 92), (0.5, 0.5)), text("", 25, (0.15, 0.2, 0.3, 1), align="MiddleLeft")])
     to_buy = node("to_buy", [stretch()], [
         info(),
         # Room for prices in the thousands ("1,000") and for "ACHETER" or "COMPRAR" on the button.

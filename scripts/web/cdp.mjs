@@ -22,16 +22,17 @@ import { join } from 'node:path';
 const kCommandTimeoutMs = 30000;
 
 // Software WebGL that renders reliably headless (the plain SwiftShader GL path gave black
-// screenshots now and then), sound allowed without a gesture, and no name resolves to anything
-// but 127.0.0.1, so nothing the page does can leave this machine.
-export function chromiumFlags(userDataDir) {
+// screenshots now and then), sound allowed without a gesture (unless `autoplay` is false: then a
+// page may only start sound after a touch, as on a phone), and no name resolves to anything but
+// 127.0.0.1, so nothing the page does can leave this machine.
+export function chromiumFlags(userDataDir, { autoplay = true } = {}) {
   const asRoot = process.getuid?.() === 0;
   return [
     '--headless=new',
     ...(asRoot ? ['--no-sandbox'] : []), // Chromium refuses to start as root with its sandbox
     '--use-angle=swiftshader',
     '--enable-unsafe-swiftshader',
-    '--autoplay-policy=no-user-gesture-required',
+    ...(autoplay ? ['--autoplay-policy=no-user-gesture-required'] : []),
     '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
     '--disable-background-networking',
     '--disable-component-update',
@@ -45,9 +46,9 @@ export function chromiumFlags(userDataDir) {
 }
 
 // Starts Chromium with a fresh profile. CHROMIUM names another executable than "chromium" on PATH.
-export async function launchChromium({ executable = process.env.CHROMIUM || 'chromium' } = {}) {
+export async function launchChromium({ executable = process.env.CHROMIUM || 'chromium', autoplay = true } = {}) {
   const userDataDir = mkdtempSync(join(tmpdir(), 'crosstown-chromium-'));
-  const child = spawn(executable, chromiumFlags(userDataDir), {
+  const child = spawn(executable, chromiumFlags(userDataDir, { autoplay }), {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
   });
   const browser = new Browser(child, userDataDir);
@@ -63,6 +64,8 @@ export class Browser {
     this.nextId = 1;
     this.pending = new Map();
     this.sessions = new Map();
+    // The browser's own events (Target.targetCreated and the like), not a page's.
+    this.events = new EventEmitter();
     this.stderr = '';
     this.exited = false;
     this.buffer = Buffer.alloc(0);
@@ -102,6 +105,8 @@ export class Browser {
         else waiter.resolve(message.result);
       } else if (message.sessionId) {
         this.sessions.get(message.sessionId)?.emit(message.method, message.params);
+      } else {
+        this.events.emit(message.method, message.params);
       }
     }
   }

@@ -129,6 +129,11 @@ cmake_build() { # NAME [CMAKE OPTION...]
   unpack "$name"
   "$here/configure.sh" "$build/src" "$build/build" "$deps" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
+  # A configure step that ran its checks leaves their answers for the next clean build.
+  if [ -n "${SDL2_CHECKS_OUT:-}" ] && [[ " $* " != *" -C "* ]]; then
+    write_sdl2_checks "$build/build/CMakeCache.txt" "$SDL2_CHECKS_OUT"
+    log "SDL2's configure checks are in $SDL2_CHECKS_OUT: copy it to $sdl2_checks to keep them"
+  fi
   cmake --build "$build/build" -j "$jobs"
   cmake --install "$build/build"
   rm -rf "$build"
@@ -139,9 +144,33 @@ build_freetype() {
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
+# SDL2's configure step runs some 160 checks of the C library, each a compile and a link by
+# emcc: about four minutes, most of the whole build. Their answers depend only on SDL2's and
+# emscripten's versions, so they are kept in scripts/web/sdl2-checks.cmake, whose first line
+# names both; with matching versions the configure step reads them (a second) instead. Otherwise
+# the checks run and their answers go to DEPS_DIR/sdl2-checks.cmake, to be copied over.
+sdl2_checks=$here/sdl2-checks.cmake
+sdl2_checks_key() { echo "# SDL2 configure checks for $(cat "$deps/src/sdl2.version") with $(emcc --version | head -n 1)"; }
+
+write_sdl2_checks() { # CMAKE_CACHE OUT
+  {
+    sdl2_checks_key
+    echo "# Written by scripts/web/deps.sh from a configure step that ran them; read with cmake -C."
+    grep -E '^(HAVE_[A-Za-z0-9_]*|LIBC_IS_GLIBC|STDC_HEADERS):INTERNAL=' "$1" |
+      sed -E 's/^([A-Za-z0-9_]+):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/'
+  } > "$2"
+}
+
 # Threads stay off: the page runs without SharedArrayBuffer (no cross-origin isolation needed).
 build_sdl2() {
-  cmake_build sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_PTHREADS=OFF -DSDL_TEST=OFF -DSDL_CCACHE=OFF
+  local checks=()
+  if [ -f "$sdl2_checks" ] && [ "$(head -n 1 "$sdl2_checks")" = "$(sdl2_checks_key)" ]; then
+    checks=(-C "$sdl2_checks")
+  else
+    log "SDL2's configure checks are not known for these versions: running them (about 4 minutes)"
+  fi
+  SDL2_CHECKS_OUT=$deps/sdl2-checks.cmake cmake_build sdl2 "${checks[@]}" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_PTHREADS=OFF -DSDL_TEST=OFF -DSDL_CCACHE=OFF
   # SDL's JavaScript calls two of emscripten's library functions that a link leaves out unless
   # asked for (emscripten's own SDL port asks the same way): the target asks for every program.
   # The names start with "$", which does not survive CMake's and the shell's quoting: they go in
@@ -207,6 +236,10 @@ recipe() { # LIB
     if [ "$1" != json ]; then
       declare -f cmake_build unpack
       cat "$here/configure.sh"
+    fi
+    if [ "$1" = sdl2 ]; then
+      declare -f sdl2_checks_key write_sdl2_checks
+      cat "$sdl2_checks" 2> /dev/null || true
     fi
     echo "${debian_patches[$1]:-no}"
     cat "$deps/src/$1.version" 2> /dev/null || true

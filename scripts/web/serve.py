@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""Serves a folder of the browser build on this machine's loopback address only.
+"""Serves the page of the browser build on this machine's loopback address only.
 
-Every answer carries a Date header (the page asks its own origin for the time) and .wasm files go
-out as application/wasm, which the browser needs to compile them while they download. Prints
-"Serving DIR at http://127.0.0.1:PORT/" once it listens; --port 0 takes a free port.
+Only the files at the top of the folder are served ("/" is index.html): the build's own folders
+beside them (deps/, game/) and listings of folders are not. Every answer carries a Date header (the
+page asks its own origin for the time) and .wasm files go out as application/wasm, which the
+browser needs to compile them while they download. Prints "Serving DIR at http://127.0.0.1:PORT/"
+once it listens; --port 0 takes a free port.
 """
 import argparse
 import functools
 import http.server
+import os
 import sys
+import urllib.parse
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -26,6 +30,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.quiet = quiet
         super().__init__(*args, **kwargs)
 
+    def send_head(self):
+        name = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path).lstrip("/") or "index.html"
+        if "/" in name or "\\" in name or name.startswith(".") or not os.path.isfile(os.path.join(self.directory, name)):
+            self.send_error(404, "File not found")
+            return None
+        return super().send_head()
+
     def end_headers(self):
         # A rebuilt game must not be mixed with parts of the last one from the browser's cache.
         self.send_header("Cache-Control", "no-cache")
@@ -36,6 +47,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A page closed in the middle of a download is no fault of the server's.
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("root", help="the folder to serve")
@@ -44,7 +63,7 @@ def main():
     args = parser.parse_args()
     handler = functools.partial(Handler, directory=args.root, quiet=args.quiet)
     try:
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
+        server = Server(("127.0.0.1", args.port), handler)
     except OSError as error:
         print(f"cannot listen on 127.0.0.1:{args.port}: {error.strerror}", file=sys.stderr)
         return 1

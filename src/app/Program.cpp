@@ -166,7 +166,11 @@ int Run(const Options& options) {
     engineOptions.headless = options.headless;
     int status = 0;
     {
-        Engine engine(engineOptions);
+        // On the heap: in the browser the page runs the frames after Run has given up this stack.
+        auto owner = std::make_unique<Engine>(engineOptions);
+        Engine& engine = *owner;
+        // The browser saves whenever the page is hidden too: a tab may be closed without a clean exit.
+        engine.SetOnSuspend([] { Preferences::Instance().Save(); });
         // A recording is replayed as it was played: its ads close when the player closed them.
         if (script && script->hasFrameTimes()) AdService::Instance().SetAutoClose(false);
         if (script) engine.SetScript(std::move(script));

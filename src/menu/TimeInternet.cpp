@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/services/OriginClock.h"
 #include "platform/services/UdpExchange.h"
 
 namespace ct {
@@ -82,6 +83,18 @@ NtpAnswer TimeInternet::NtpTime() {
 }
 
 NtpAnswer TimeInternet::NtpTime(const BuildSettings& settings, bool waitHere) {
+    // A page cannot send UDP: the browser build reads the clock of the page's own server, whose
+    // newest answer is there at once.
+    if (OriginClock::Exists()) {
+        NtpAnswer answer;
+        answer.exchange_ = std::make_shared<NtpAnswer::Exchange>();
+        std::string error;
+        const std::optional<double> seconds = OriginClock::Read(error);
+        answer.exchange_->answered = true;
+        answer.exchange_->seconds = seconds ? *seconds : Failed(error);
+        return answer;
+    }
+
     UdpExchange::Request request;
     request.host = settings.ntpHost;
     request.port = static_cast<uint16_t>(settings.ntpPort);

@@ -8,6 +8,9 @@
 // which a routine waits for (`double now = co_await net->NtpTime();`) while frames go on. In
 // runs stepped as fast as possible (headless, tests) the answer is waited for at once, so that
 // those runs repeat exactly.
+//
+// In the browser, which cannot send UDP, the time comes from the page's own server instead
+// (platform/services/OriginClock.h), with the same "no time" result and log lines.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -78,19 +78,31 @@ TEST_F(ActorMapsTest, TrainRunsTheRailwayMap) {
     ASSERT_EQ(trains.size(), 1u);
     Run(17);
     EXPECT_TRUE(Log::CapturedContains("start"));
-    EXPECT_GT(trains[0]->gameObject().localPosition().y, -8.0f);
+    EXPECT_GT(Vec2::Distance(trains[0]->gameObject().localPosition().xy(), trains[0]->initialPosition), 0.5f);
 }
 
-// Where the railway of map 8 crosses its east-west road: the asphalt's band across the track.
+// The way map 8's train runs (a unit vector along its track).
+Vec2 RunOf(const Train& train) {
+    if (train.direction == "DOWN-TOP") return {0, 1};
+    if (train.direction == "TOP-DOWN") return {0, -1};
+    return train.direction == "LEFT-RIGHT" ? Vec2{1, 0} : Vec2{-1, 0};
+}
+
+// Where the railway of map 8 crosses its road: the asphalt's band along the track, measured
+// along the way the train runs.
 struct Band {
     float low, high;
 };
-Band RoadAcrossTrack(GameObject& map) {
+Band RoadAcrossTrack(GameObject& map, Vec2 run) {
     auto* surface = map.GetComponent<RoadSurface>();
-    for (const RoadSurface::Road& road : surface->roads)
-        if (road.points.front().y == road.points.back().y)  // the road along x
-            return {road.points.front().y - road.width / 2, road.points.front().y + road.width / 2};
-    ADD_FAILURE() << "no road along x";
+    for (const RoadSurface::Road& road : surface->roads) {
+        const Vec2 a = road.points.front(), b = road.points.back();
+        // A straight road at right angles to the track.
+        if (road.points.size() != 2 || std::abs(Vec2::Dot((b - a).Normalized(), run)) > 0.01f) continue;
+        const float at = Vec2::Dot(a, run);
+        return {at - road.width / 2, at + road.width / 2};
+    }
+    ADD_FAILURE() << "no road across the track";
     return {0, 0};
 }
 
@@ -98,8 +110,9 @@ TEST_F(ActorMapsTest, TrainWarningShowsFromTheStartUntilTheRearHasLeftTheRoad) {
     EventLog::StartCapture();
     GameObject* map = Instantiate(Template::Load("maps/map_08"));
     ASSERT_TRUE(map);
-    const Band road = RoadAcrossTrack(*map);
     Train* train = FindObjectsOfType<Train>().front();
+    const Vec2 run = RunOf(*train);
+    const Band road = RoadAcrossTrack(*map, run);
     GameObject* warning = train->warning.get();
     ASSERT_TRUE(warning);
     bool started = false, blocked = false, leftRoad = false;
@@ -114,8 +127,8 @@ TEST_F(ActorMapsTest, TrainWarningShowsFromTheStartUntilTheRearHasLeftTheRoad) {
         bool onRoad = false;
         for (GameObject* car : train->gameObject().children()) {
             auto* box = car->GetComponent<BoxCollider>();
-            const float y = car->position().y, half = box->GetSize().y / 2;
-            onRoad |= y + half > road.low && y - half < road.high;
+            const float at = Vec2::Dot(car->position().xy(), run), half = box->GetSize().y / 2;
+            onRoad |= at + half > road.low && at - half < road.high;
         }
         blocked |= onRoad;
         leftRoad = blocked && !onRoad;
@@ -136,8 +149,10 @@ TEST_F(ActorMapsTest, CarHitByTheTrainStaysInViewWithItsCrashMarker) {
     EventLog::StartCapture();
     Instantiate(Template::Load("maps/map_08"));
     Train* train = FindObjectsOfType<Train>().front();
-    // A car standing on the crossing, heading east on its lane.
-    GameObject* car = Instantiate(Template::Load("NewCars/car_01"), Vec3{train->initialPosition.x, -0.2f, 0}, -90);
+    const Vec2 run = RunOf(*train);
+    // A car standing on the crossing of the north-south road, heading north on its lane.
+    ASSERT_EQ(run.y, 0.0f) << "map 8's track runs along x";
+    GameObject* car = Instantiate(Template::Load("NewCars/car_01"), Vec3{0.2f, train->initialPosition.y, 0}, 0);
     car->GetComponent<CarController>()->isStopped = true;
     for (int frame = 0; frame < 45 * 60 && EventLog::CapturedOfType("accident").empty(); ++frame)
         world.RunFrame(1.0 / 60);
@@ -149,7 +164,9 @@ TEST_F(ActorMapsTest, CarHitByTheTrainStaysInViewWithItsCrashMarker) {
     const Vec3 at = car->position();
     EXPECT_LT(std::abs(at.x), 3.0f);
     EXPECT_LT(std::abs(at.y), 4.0f);
-    EXPECT_GT(at.x, train->initialPosition.x) << "pushed off the track to the side";
+    // The train shoves along its right: off the track, to the side.
+    const Vec2 right = train->gameObject().right();
+    EXPECT_GT(Vec2::Dot(at.xy() - Vec2{0.2f, train->initialPosition.y}, right), 0.1f) << "pushed off the track to the side";
     auto* penalty = car->GetComponent<CarPenalty>();
     ASSERT_TRUE(penalty->activeCircle);
     EXPECT_LT(Vec2::Distance(penalty->activeCircle->position().xy(), at.xy()), 0.1f);

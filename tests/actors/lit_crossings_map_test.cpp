@@ -24,15 +24,17 @@
 namespace ct::test {
 namespace {
 
-// Each arm's zebra (centre on the arm, 1 unit out) and the light of the cars driving into the
-// junction over it: the east arm carries the westbound lane, and so on.
+// Each arm's zebra (centre on the arm, right beside the junction square, before the stop line) and
+// the light of the cars driving into the junction over it: the east arm carries the westbound
+// lane, and so on.
 struct Zebra {
     const char* arm;
     Vec2 centre;
     const char* light;
 };
-constexpr Zebra kZebras[] = {{"E", {1, 0}, "light_W"}, {"W", {-1, 0}, "light_E"},
-                             {"N", {0, 1}, "light_S"}, {"S", {0, -1}, "light_N"}};
+constexpr float kZebraOut = 0.65f;
+constexpr Zebra kZebras[] = {{"E", {kZebraOut, 0}, "light_E"}, {"W", {-kZebraOut, 0}, "light_W"},
+                             {"N", {0, kZebraOut}, "light_N"}, {"S", {0, -kZebraOut}, "light_S"}};
 constexpr float kRoadHalf = 0.4f;    // the roadway between the kerbs
 constexpr float kZebraHalf = 0.21f;  // half the zebra's width along the road
 
@@ -43,7 +45,7 @@ protected:
         Random::Seed(7);
     }
     TrafficLight* Light(const std::string& name) {
-        GameObject* object = world.Find("map_07/traffic_lights/" + name);
+        GameObject* object = world.Find("map_07/traffic_lights_A/" + name);
         return object ? object->GetComponent<TrafficLight>() : nullptr;
     }
     // The zebra whose roadway the point is on, or none.

@@ -17,7 +17,8 @@ using test::GameStart;
 using test::PlayedGame;
 
 TEST(LevelLook, TheRewardPanelsButtonsStandCentredWithOrWithoutTheNextLevel) {
-    for (int level : {2, 8}) {
+    constexpr int kLastLevel = 24;
+    for (int level : {2, kLastLevel}) {
         SCOPED_TRACE("level " + std::to_string(level));
         PlayedGame g(GameStart{.scene = "main", .level = level, .save = [](SaveGameData& s) {
                                    for (LevelData& l : *s.levelData) l = {3, 0, 20};
@@ -28,7 +29,7 @@ TEST(LevelLook, TheRewardPanelsButtonsStandCentredWithOrWithoutTheNextLevel) {
         ASSERT_EQ(g.Showing({panel}).size(), 1u);
         const std::vector<std::string> shown =
             g.Showing({panel + "/menu", panel + "/restart", panel + "/car_market", panel + "/btn_round_play"});
-        ASSERT_EQ(shown.size(), level == 8 ? 3u : 4u) << "no next level after the last";
+        ASSERT_EQ(shown.size(), level == kLastLevel ? 3u : 4u) << "no next level after the last";
         const Rect whole = g.CanvasRectOf(panel);
         std::vector<float> centres;
         for (const std::string& b : shown) centres.push_back(g.CanvasRectOf(b).Center().x - whole.Center().x);

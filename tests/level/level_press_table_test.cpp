@@ -84,7 +84,7 @@ test::PressTable LevelTable() {
          },
          {kTop, kRevive}},
         {"level ended", Level(2), EndTheLevel, {kTop, kReward}},
-        {"last level ended", Level(8), EndTheLevel, {kTop, kReward}},
+        {"last level ended", Level(24), EndTheLevel, {kTop, kReward}},
         {"first level 3 ended", Level(3, UpToLevel3), EndTheLevel, {kTop, kNewCars}},
     };
     const std::string P = kTop + "/", R = kReward + "/";

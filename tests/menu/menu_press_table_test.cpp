@@ -61,6 +61,34 @@ GameStart Menu(std::function<void(SaveGameData&)> save = Veteran, std::function<
     return GameStart{.scene = "menu", .save = std::move(save), .prefs = std::move(prefs),
                      .beforeFirstFrame = [](PlayedGame& g) { g.gm().CurrentSelectedMap = 0; }};
 }
+// The menu coming back from level `level` (counted from 1): that level's card on screen.
+GameStart MenuFrom(int level) {
+    GameStart start = Menu();
+    start.beforeFirstFrame = [level](PlayedGame& g) { g.gm().CurrentSelectedMap = level - 1; };
+    return start;
+}
+
+constexpr int kLevels = 24;
+// What the cards after the first eight show (their feature icons, each opening its tip): the
+// cards of levels 2 to 8 are pressed one by one in the table, reached through the carousel.
+const std::vector<std::pair<int, std::vector<std::string>>> kLaterCards = {
+    {9, {"stop"}},
+    {10, {"traffic_light", "left_turn"}},
+    {11, {"priority", "left_turn"}},
+    {12, {"traffic_light", "stop"}},
+    {13, {"one_way"}},
+    {14, {"traffic_light", "train", "railway"}},
+    {15, {"traffic_light", "two_lanes"}},
+    {16, {"traffic_light", "pedestrian"}},
+    {17, {"stop", "pedestrian", "one_way"}},
+    {18, {"traffic_light", "stop", "priority"}},
+    {19, {"traffic_light", "two_lanes"}},
+    {20, {"traffic_light", "pedestrian", "two_lanes"}},
+    {21, {"stop", "speed", "train", "railway"}},
+    {22, {"traffic_light", "stop", "priority", "pedestrian"}},
+    {23, {"traffic_light", "priority", "pedestrian", "two_lanes"}},
+    {24, {"traffic_light", "pedestrian", "train", "railway"}},
+};
 
 void Press(PlayedGame& game, const std::string& path) {
     std::optional<std::string> refusal = game.Press(path);
@@ -139,7 +167,7 @@ test::PressTable MenuTable() {
     t.screens = {
         {"main", Menu(), {}, kMainOnly},
         {"main, wallet", Menu(Wallet), {}, kMainOnly},
-        {"main, last level", Menu(), NextCards(7), kMainOnly},
+        {"main, last level", Menu(), NextCards(kLevels - 1), kMainOnly},
         {"main, level 2", Menu(), NextCards(1), kMainOnly},
         {"main, level 3", Menu(), NextCards(2), kMainOnly},
         {"main, level 4", Menu(), NextCards(3), kMainOnly},
@@ -212,7 +240,7 @@ test::PressTable MenuTable() {
              EXPECT_EQ(g.TextOf(kMain + "/top_bar/wallet/diamonds_pill/diamonds"), "678");
          }},
         {"main, last level", P + "next", {}, {}, {}, "the last level has no level after it", "inactive"},
-        {"main, last level", P + "previous", kMainOnly, {}, [](PlayedGame& g, int) { EXPECT_EQ(g.gm().CurrentSelectedMap, 6); }},
+        {"main, last level", P + "previous", kMainOnly, {}, [](PlayedGame& g, int) { EXPECT_EQ(g.gm().CurrentSelectedMap, kLevels - 2); }},
         {"main, locked level", P + "play", {}, {}, {}, "a locked level cannot be played", "inactive"},
         {"main, level 2", P + "panel/mask/levels/level2/contents/traffic_light", {kMain, kTip}},
         {"main, level 3", P + "panel/mask/levels/level3/contents/stop", {kMain, kTip}},
@@ -334,6 +362,12 @@ test::PressTable MenuTable() {
         {"daily reward, claimed", kClaimed + "/ok", kMainOnly},
         {"daily reward, claimed", "key:Escape", kMainOnly},
     };
+    for (const auto& [level, features] : kLaterCards) {
+        const std::string screen = "main, level " + std::to_string(level);
+        t.screens.push_back({screen, MenuFrom(level), {}, kMainOnly});
+        for (const std::string& feature : features)
+            t.rows.push_back({screen, kCard + std::to_string(level) + "/contents/" + feature, {kMain, kTip}});
+    }
     return t;
 }
 

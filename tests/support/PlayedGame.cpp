@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameComponents.h"
 #include "app/Program.h"
 #include "game/GameManager.h"
@@ -21,6 +23,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/Assets.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/AdService.h"
 #include "platform/services/UrlOpener.h"
@@ -109,6 +112,16 @@ void AnswerNetworkTimeOnLoopback() {
 
 }  // namespace
 
+int ShippedLevels() {
+    const std::optional<std::string> text = Assets::ReadText("prefabs/GameManager.json");
+    const nlohmann::json holder = nlohmann::json::parse(text.value_or("{}"), nullptr, false);
+    if (holder.is_object())
+        for (const auto& c : holder.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "GameManager") return c.value("TotalLevels", 0);
+    ADD_FAILURE() << "prefabs/GameManager.json names no TotalLevels";
+    return 0;
+}
+
 PlayedGame::PlayedGame(const GameStart& start) : dataPath_(data_.str()) {
     AnswerNetworkTimeOnLoopback();
     Log::SetEchoToStderr(false);
@@ -123,7 +136,7 @@ PlayedGame::PlayedGame(const GameStart& start) : dataPath_(data_.str()) {
     }
     if (start.save) {
         SaveGameData save;
-        save.levelData = std::vector<LevelData>(8);
+        save.levelData = std::vector<LevelData>(static_cast<size_t>(ShippedLevels()));
         save.player_upgrades = std::vector<std::string>{};
         save.player_cars = std::vector<std::string>{"car_01", "car_03", "car_10"};
         start.save(save);

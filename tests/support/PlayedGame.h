@@ -28,10 +28,14 @@ class World;
 
 namespace test {
 
+// The number of levels the game ships (the game manager's TotalLevels in its prefab).
+int ShippedLevels();
+
 struct GameStart {
     std::string scene = "menu";  // "menu", or "main" at `level`
     int level = 1;
-    // The player's save before the start; none means a first start.
+    // The player's save before the start; none means a first start. It comes with a record for
+    // every level the game ships (ShippedLevels), all unplayed.
     std::function<void(SaveGameData&)> save = {};
     // Preferences before the start (on top of the defaults the game manager writes).
     std::function<void(Preferences&)> prefs = {};

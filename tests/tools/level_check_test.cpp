@@ -15,7 +15,7 @@ namespace {
 
 using check::Findings;
 
-// The child of a map node at a path of names ("traffic_lights/light_E").
+// The child of a map node at a path of names ("traffic_lights_A/light_E").
 Json& Node(Json& node, const std::string& path) {
     Json* at = &node;
     size_t from = 0;
@@ -48,11 +48,11 @@ struct Broken {
 
 const Broken kBroken[] = {
     {"a light of the first group authored red", "map_02",
-     [](Json& m) { Component(Node(m, "traffic_lights/light_E"), "TrafficLight")["initialColor"] = 2; },
-     "map_02/traffic_lights/light_E", "authored red (initialColor) but it is in group 0"},
+     [](Json& m) { Component(Node(m, "traffic_lights_A/light_E"), "TrafficLight")["initialColor"] = 2; },
+     "map_02/traffic_lights_A/light_E", "authored red (initialColor) but it is in group 0"},
     {"a controller whose first group does not exist", "map_02",
-     [](Json& m) { Component(Node(m, "traffic_lights"), "TrafficLightSystem")["first_green_group"] = 5; },
-     "map_02/traffic_lights", "first_green_group 5 is none of its 2 groups"},
+     [](Json& m) { Component(Node(m, "traffic_lights_A"), "TrafficLightSystem")["first_green_group"] = 5; },
+     "map_02/traffic_lights_A", "first_green_group 5 is none of its 2 groups"},
     {"a warning that hides itself before the train has passed", "map_08",
      [](Json& m) {
          Component(Node(m, "train_warning"), "Animation")["clips"][0]["tracks"].push_back(
@@ -64,47 +64,47 @@ const Broken kBroken[] = {
      "with a car of the train still on the road"},
     // Refused when the map is loaded (a DataError, reported without an object).
     {"a path naming no waypoint", "map_01",
-     [](Json& m) { Component(m, "Traffic")["paths"].push_back("E_l,Nowhere,AUT,0"); }, "",
-     "components[0].paths[16]: no waypoint 'Nowhere' under \"Waypoints\""},
+     [](Json& m) { Component(m, "Traffic")["paths"].push_back("AE_out0,Nowhere,AUT,0"); }, "",
+     "components[0].paths[12]: no waypoint 'Nowhere' under \"Waypoints\""},
     {"a path no entry reaches", "map_01",
      [](Json& m) {
          Node(m, "Waypoints")["children"].push_back(Json{{"name", "lonely"}, {"position", {1.5, 1.5}}});
-         Component(m, "Traffic")["paths"].push_back("lonely,N_out,AUT,0");
+         Component(m, "Traffic")["paths"].push_back("lonely,N_out0,AUT,0");
      },
-     "map_01", "path \"lonely,N_out,AUT,0\" cannot be reached from any entry"},
+     "map_01", "path \"lonely,N_out0,AUT,0\" cannot be reached from any entry"},
     {"a route that ends heading nowhere", "map_01",
      [](Json& m) {
          Node(m, "Waypoints")["children"].push_back(Json{{"name", "ditch"}, {"position", {0.6, -2.5}}});
-         Component(m, "Traffic")["paths"].push_back("E_l,ditch,AUT,0");
+         Component(m, "Traffic")["paths"].push_back("AE_out0,ditch,AUT,0");
      },
      "map_01/Waypoints/ditch", "no removal area lies ahead"},
     {"a route that ends past no finish area", "map_01",
      [](Json& m) {
          Json& areas = Node(m, "areas")["children"];
          for (auto it = areas.begin(); it != areas.end(); ++it)
-             if ((*it)["name"] == "finish_E") {
+             if ((*it)["name"] == "finish_E_out0") {
                  areas.erase(it);
                  break;
              }
      },
-     "map_01/Waypoints/E_out", "passes no finish area: its cars are never counted"},
+     "map_01/Waypoints/E_out0", "passes no finish area: its cars are never counted"},
     {"a route that comes back on itself", "map_01",
-     [](Json& m) { Component(m, "Traffic")["paths"].push_back("E_l,E_a,AUT,0"); }, "map_01",
-     "routes come back to \"E_a\""},
+     [](Json& m) { Component(m, "Traffic")["paths"].push_back("AE_out0,AW_in0,AUT,0"); }, "map_01",
+     "routes come back to \"AW_in0\""},
     {"a speed zone too weak to be felt", "map_05",
      [](Json& m) { Component(Node(m, "speed_zones/bonus_S"), "CarSpeedBonus")["bonusSpeed"] = 0.2; },
      "map_05/speed_zones/bonus_S", "gives a boost of 0.20, too small to be felt: the fastest car (car_12"},
     {"a speed zone not drawn", "map_05", [](Json& m) { Component(m, "RoadSurface")["markings"] = Json::array(); },
      "map_05/speed_zones/boost_N", "no chevrons on the road over the zone"},
-    {"a finish area under the HUD", "map_01", [](Json& m) { Node(m, "areas/finish_N")["position"] = {0.2, 4.35}; },
-     "map_01/areas/finish_N/area", "is not all in sight"},
+    {"a finish area under the HUD", "map_01", [](Json& m) { Node(m, "areas/finish_N_out0")["position"] = {0.2, 4.35}; },
+     "map_01/areas/finish_N_out0/area", "is not all in sight"},
     {"an entry far outside the view", "map_01", [](Json& m) { Node(m, "Waypoints/N_in")["position"] = {0.2, -7.5}; },
      "map_01/Waypoints/N_in", "outside the view, more than a car's length"},
     {"a stop area too short to stop in", "map_03",
-     [](Json& m) { Component(Node(m, "stop_signs/stop_area_N"), "BoxCollider")["size"] = {0.36, 0.4}; },
-     "map_03/stop_signs/stop_area_N", "through the stop area, but car_"},
+     [](Json& m) { Component(Node(m, "stop_signs_A/stop_area_N"), "BoxCollider")["size"] = {0.36, 0.4}; },
+     "map_03/stop_signs_A/stop_area_N", "through the stop area, but car_"},
     {"a stop sign without its line", "map_03", [](Json& m) { Component(m, "RoadSurface")["markings"] = Json::array(); },
-     "map_03/stop_signs/stop_area_S", "no stop line is drawn at the stop area"},
+     "map_03/stop_signs_A/stop_area_S", "no stop line is drawn at the stop area"},
     {"a stop line behind a zebra", "map_02",
      [](Json& m) {
          Component(m, "RoadSurface")["crossings"].push_back(
@@ -112,7 +112,7 @@ const Broken kBroken[] = {
      },
      "map_02", "a car waiting at the stop line at (-0.64, -0.20) stands on the zebra at (-1.00, 0.00)"},
     {"a light without its line", "map_02", [](Json& m) { Component(m, "RoadSurface")["markings"] = Json::array(); },
-     "map_02/traffic_lights/light_N/redlight_area", "no stop line is drawn at the light"},
+     "map_02/traffic_lights_A/light_N/redlight_area", "no stop line is drawn at the light"},
 };
 
 class LevelCheckTest : public ::testing::Test {

@@ -33,7 +33,7 @@ TEST_F(AutoBrakeMapTest, EveryModelStopsBehindAStandingCar) {
     Traffic* traffic = map->GetComponent<Traffic>();
     // The eastbound lane straight through the junction.
     std::vector<PathRef> straightOn;
-    for (const char* begin : {"E_in", "E_a", "E_l"})
+    for (const char* begin : {"W_in", "AW_in0", "AE_out0"})
         for (const PathRef& p : traffic->pathsStructured)
             if (p->_begin->name() == begin && p->direction == 0) straightOn.push_back(p);
     ASSERT_EQ(straightOn.size(), 3u);

@@ -624,6 +624,23 @@ def features():
         f'<g transform="rotate({rot} 64 64)">' + rect(7, 57, 120, 22, "#000000", 4, extra=SHADOW) +
         rect(4, 53, 120, 22, "#e53935", 4, "#8e1b18", 1.5) + rect(8, 57, 112, 14, "#ffffff", 2) + "</g>"
         for rot in (38, -38)))
+    # the layouts: a left turn, a one-way street, a road of two lanes each way (blue road signs)
+    out["left_turn"] = svg(128, 128, "\n".join([
+        rect(9, 9, 116, 116, "#000000", 14, extra=SHADOW),
+        rect(6, 6, 116, 116, "#1e88e5", 14, "#0d47a1", 3),
+        path("M76,110 L76,62 Q76,44 58,44 L46,44 L46,28 L18,54 L46,80 L46,64 L56,64 Q58,64 58,68 L58,110 Z",
+             "#ffffff")]))
+    out["one_way"] = svg(128, 128, "\n".join([
+        rect(9, 9, 116, 116, "#000000", 14, extra=SHADOW),
+        rect(6, 6, 116, 116, "#1e88e5", 14, "#0d47a1", 3),
+        rect(18, 54, 66, 20, "#ffffff", 3),
+        poly([(112, 64), (78, 32), (78, 96)], "#ffffff")]))
+    out["two_lanes"] = svg(128, 128, "\n".join([
+        rect(9, 9, 116, 116, "#000000", 14, extra=SHADOW),
+        rect(6, 6, 116, 116, "#1e88e5", 14, "#0d47a1", 3),
+        *[poly([(x, 22), (x + 16, 44), (x + 6, 44), (x + 6, 106), (x - 6, 106), (x - 6, 44), (x - 16, 44)], "#ffffff")
+          for x in (40, 88)],
+        *[rect(62, y, 4, 10, "#ffffff", 1) for y in range(22, 106, 18)]]))
     for k, v in out.items():
         write(f"ui/features/{k}.svg", v)
 

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +117,9 @@ bool AudioDevice::TryOpenLocked(const std::string& driver) {
     open_ = true;
     warnedFull_ = false;
     LogLine("Audio: opened on driver ", driver_);
+#ifdef __EMSCRIPTEN__
+    StartPageOutputAtFirstTouch();
+#endif
     return true;
 }
 
@@ -190,6 +196,35 @@ void AudioDevice::ApplyPauseLocked(bool wasSilent) {
     Mix_ResumeMusic();
 }
 
+#ifdef __EMSCRIPTEN__
+void AudioDevice::StartPageOutputAtFirstTouch() {
+    // A browser lets a page start its sound only from the player's own gesture, and a finger
+    // counts when it lifts: SDL tries at the touch's start (and then no more), so on a phone the
+    // sound never started. These try at every press's end, until the sound runs.
+    EM_ASM({
+        if (Module["crosstownSoundStarter"]) return;
+        Module["crosstownSoundStarter"] = true;
+        "touchend pointerup mouseup keydown".split(" ").forEach(function(type) {
+            document.addEventListener(type, function() {
+                var context = Module["SDL2"] && Module["SDL2"].audioContext;
+                if (context && context.state === "suspended" && !document.hidden) context.resume();
+            }, {capture: true, passive: true});
+        });
+    });
+}
+
+void AudioDevice::SuspendPageOutput(bool suspended) {
+    // SDL plays through the page's one AudioContext. Before the first touch the browser keeps
+    // it from starting whatever is asked; StartPageOutputAtFirstTouch starts it then.
+    EM_ASM({
+        var context = Module["SDL2"] && Module["SDL2"].audioContext;
+        if (!context) return;
+        if ($0 && context.state === "running") context.suspend();
+        if (!$0 && context.state === "suspended") context.resume();
+    }, suspended);
+}
+#endif
+
 std::vector<AudioPlayRecord> AudioDevice::PlayLog() const {
     std::lock_guard lock(mutex_);
     return playLog_;
@@ -240,6 +275,16 @@ PlaybackTicket AudioDevice::Start(const std::string& clipName, float volumeScale
         if (clip->Empty()) return {};
         return StartLocked(*clip, volumeScale, groupGain, group, loop, ++nextSerial_, false);
     }
+#ifdef __EMSCRIPTEN__
+    // No threads: a lane would make it in one piece a frame later, a stall in the middle of
+    // play. It is made here instead, where it is first asked for (a song in the first frame of
+    // the menu or a level, which is long anyway).
+    if (const AudioClip* clip = SoundBank::Get(clipName)) {
+        if (clip->Empty()) return {};
+        return StartLocked(*clip, volumeScale, groupGain, group, loop, ++nextSerial_, false);
+    }
+    return {};
+#endif
     // Not made yet: it plays a little late rather than holding up the frame.
     Waiting waiting{clipName, Channel{group, ++nextSerial_, volumeScale, groupGain, false, nullptr}, loop};
     waiting_.push_back(waiting);

@@ -65,6 +65,12 @@ public:
     void SetSuspended(bool suspended);
     bool IsSuspended() const;
 
+#ifdef __EMSCRIPTEN__
+    // The page's sound output (its AudioContext) stops or goes on as a whole, beneath the
+    // pauses above: for a page out of sight, which runs no frames. The mixer stands still meanwhile.
+    void SuspendPageOutput(bool suspended);
+#endif
+
     std::vector<AudioPlayRecord> PlayLog() const;
     void ClearPlayLog();
     // Mixer channels currently playing (paused ones included).
@@ -116,6 +122,9 @@ private:
     int ChannelOfLocked(PlaybackTicket ticket) const;
     void ClipMade(const std::string& name, const AudioClip& clip);
     bool TryOpenLocked(const std::string& driver);
+#ifdef __EMSCRIPTEN__
+    static void StartPageOutputAtFirstTouch();
+#endif
     bool AliveLocked(int channel) const;
     int FreeChannelLocked();
     float EffectiveLocked(float volumeScale, float groupGain) const;

@@ -4,8 +4,12 @@
 // bar sounds over the first and the song loops seamlessly.
 // Notes are collected first and rendered by Finish, a few bars per worker thread; each
 // note has its own noise seed and the parts are summed in a fixed order, so the result
-// does not depend on the number of threads.
+// does not depend on the number of threads. Where a frame must not wait for a whole song (no
+// worker threads: the browser), Finishing hands the same work over in small steps.
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +17,28 @@
 #include "platform/audio/Synth.h"
 
 namespace ct {
+
+// A song being finished a little at a time: each Step works for about the time it is given,
+// and the loop is ready once a Step returns true. The samples are those of Finish.
+class SongRendering {
+public:
+    SongRendering(SongRendering&&) noexcept;
+    SongRendering& operator=(SongRendering&&) noexcept;
+    ~SongRendering();
+
+    bool Step(std::chrono::steady_clock::duration budget);
+    bool done() const;
+    // Everything left, here (with worker threads for the notes where there are any).
+    SampleBuffer Run();
+    // The finished loop; once done.
+    SampleBuffer Take();
+
+private:
+    friend class SongSequencer;
+    struct Work;
+    explicit SongRendering(std::unique_ptr<Work> work);
+    std::unique_ptr<Work> work_;
+};
 
 class SongSequencer {
 public:
@@ -39,16 +65,17 @@ public:
 
     // Echo, gentle limiting and level: the finished loop.
     SampleBuffer Finish(float echoBeats, float echoFeedback, float echoMix, float peak);
+    // The same work, to be done in steps. The sequencer is used up either way.
+    SongRendering Finishing(float echoBeats, float echoFeedback, float echoMix, float peak);
 
-private:
     struct Event {
         float start;  // seconds
         Tone tone;
     };
 
+private:
     float Seconds(float beat) const;
     void Hit(float beat, Tone tone, float velocity);
-    void Render();
 
     float bpm_;
     int bars_;

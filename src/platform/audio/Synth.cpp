@@ -229,55 +229,93 @@ void Synth::AddTone(SampleBuffer& out, float start, const Tone& tone) {
 }
 
 void Synth::AddEcho(SampleBuffer& buffer, float delaySeconds, float feedback, float mix) {
-    const long n = static_cast<long>(buffer.Frames());
-    const long delay = std::lround(delaySeconds * kSampleRate);
-    if (delay <= 0 || delay >= n) return;
-    std::vector<float> wetLeft(n, 0.0f), wetRight(n, 0.0f);
-    // In a wrapping buffer the echo of the end falls on the start: a second pass lets the
-    // start hear the tail the first pass computed.
-    const int passes = buffer.wrap ? 2 : 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (long i = 0; i < n; ++i) {
-            long j = i - delay;
-            if (j < 0) {
-                if (!buffer.wrap) continue;
-                j += n;
-            }
-            const float dry = 0.5f * (buffer.left[j] + buffer.right[j]);
-            wetLeft[i] = dry + feedback * wetRight[j];
-            wetRight[i] = feedback * wetLeft[j];
-        }
-    }
-    for (long i = 0; i < n; ++i) {
-        buffer.left[i] += mix * wetLeft[i];
-        buffer.right[i] += mix * wetRight[i];
+    Echo echo(buffer, delaySeconds, feedback, mix);
+    while (!echo.Advance(static_cast<long>(buffer.Frames()))) {
     }
 }
 
-void Synth::SoftLimit(SampleBuffer& buffer, float knee, float ceiling) {
+Echo::Echo(SampleBuffer& buffer, float delaySeconds, float feedback, float mix)
+    : buffer_(buffer),
+      frames_(static_cast<long>(buffer.Frames())),
+      delay_(std::lround(delaySeconds * Synth::kSampleRate)),
+      feedback_(feedback),
+      mix_(mix),
+      // In a wrapping buffer the echo of the end falls on the start: a second pass lets the
+      // start hear the tail the first pass computed.
+      passes_(buffer.wrap ? 2 : 1) {
+    if (delay_ <= 0 || delay_ >= frames_) {
+        pass_ = passes_ + 1;  // nothing to do
+        return;
+    }
+    wetLeft_.assign(static_cast<std::size_t>(frames_), 0.0f);
+    wetRight_.assign(static_cast<std::size_t>(frames_), 0.0f);
+}
+
+bool Echo::Advance(long frames) {
+    while (frames > 0 && pass_ <= passes_) {
+        const long end = std::min(frames_, next_ + frames);
+        frames -= end - next_;
+        if (pass_ < passes_) {
+            for (long i = next_; i < end; ++i) {
+                long j = i - delay_;
+                if (j < 0) {
+                    if (!buffer_.wrap) continue;
+                    j += frames_;
+                }
+                const float dry = 0.5f * (buffer_.left[j] + buffer_.right[j]);
+                wetLeft_[i] = dry + feedback_ * wetRight_[j];
+                wetRight_[i] = feedback_ * wetLeft_[j];
+            }
+        } else {
+            for (long i = next_; i < end; ++i) {
+                buffer_.left[i] += mix_ * wetLeft_[i];
+                buffer_.right[i] += mix_ * wetRight_[i];
+            }
+        }
+        next_ = end;
+        if (next_ == frames_) {
+            ++pass_;
+            next_ = 0;
+        }
+    }
+    return pass_ > passes_;
+}
+
+void Synth::SoftLimit(SampleBuffer& buffer, float knee, float ceiling) { SoftLimit(buffer, knee, ceiling, 0, buffer.Frames()); }
+
+void Synth::SoftLimit(SampleBuffer& buffer, float knee, float ceiling, std::size_t from, std::size_t to) {
     const float room = ceiling - knee;
     auto limit = [&](float& v) {
         float a = std::fabs(v);
         if (a <= knee) return;
         v = std::copysign(knee + room * std::tanh((a - knee) / room), v);
     };
-    for (float& v : buffer.left) limit(v);
-    for (float& v : buffer.right) limit(v);
+    for (std::size_t i = from; i < to; ++i) {
+        limit(buffer.left[i]);
+        limit(buffer.right[i]);
+    }
 }
 
-float Synth::Peak(const SampleBuffer& buffer) {
+float Synth::Peak(const SampleBuffer& buffer) { return Peak(buffer, 0, buffer.Frames()); }
+
+float Synth::Peak(const SampleBuffer& buffer, std::size_t from, std::size_t to) {
     float peak = 0;
-    for (float v : buffer.left) peak = std::max(peak, std::fabs(v));
-    for (float v : buffer.right) peak = std::max(peak, std::fabs(v));
+    for (std::size_t i = from; i < to; ++i)
+        peak = std::max({peak, std::fabs(buffer.left[i]), std::fabs(buffer.right[i])});
     return peak;
 }
 
 void Synth::Normalize(SampleBuffer& buffer, float peak) {
     const float current = Peak(buffer);
     if (current <= 0) return;
-    const float gain = peak / current;
-    for (float& v : buffer.left) v *= gain;
-    for (float& v : buffer.right) v *= gain;
+    Scale(buffer, peak / current, 0, buffer.Frames());
+}
+
+void Synth::Scale(SampleBuffer& buffer, float gain, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        buffer.left[i] *= gain;
+        buffer.right[i] *= gain;
+    }
 }
 
 void Synth::FadeEdges(SampleBuffer& buffer, float fadeInSeconds, float fadeOutSeconds) {

@@ -3,8 +3,10 @@
 // A note (Tone) is an oscillator, or two slightly detuned, with an optional sine phase
 // modulator, an ADSR envelope, a pitch sweep, vibrato and a resonant filter whose cutoff
 // may sweep. Noise comes from a fixed-seed generator, so every render is the same.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/SampleBuffer.h"
 
@@ -63,6 +65,12 @@ public:
     static void FadeEdges(SampleBuffer& buffer, float fadeInSeconds, float fadeOutSeconds);
     static float Peak(const SampleBuffer& buffer);
 
+    // The same over the frames [from, to) only, so that a long buffer can be worked through a
+    // stretch at a time (a song finished in small steps); the whole-buffer forms are these.
+    static void SoftLimit(SampleBuffer& buffer, float knee, float ceiling, std::size_t from, std::size_t to);
+    static float Peak(const SampleBuffer& buffer, std::size_t from, std::size_t to);
+    static void Scale(SampleBuffer& buffer, float gain, std::size_t from, std::size_t to);
+
     static float MidiToHz(float midi);
     // "C4" = 60, "A4" = 69, "F#3", "Bb2"; -1 for anything else.
     static int NoteNumber(std::string_view name);
@@ -72,6 +80,25 @@ private:
     float NextNoise();
 
     std::uint32_t noise_;
+};
+
+// AddEcho a stretch at a time: each Advance works through up to that many more frames of its
+// passes; once it returns true the echo is in the buffer. AddEcho is one Echo run to the end.
+class Echo {
+public:
+    Echo(SampleBuffer& buffer, float delaySeconds, float feedback, float mix);
+    bool Advance(long frames);
+
+private:
+    SampleBuffer& buffer_;
+    long frames_;
+    long delay_;
+    float feedback_;
+    float mix_;
+    int passes_;     // the feedback passes (two in a wrapping buffer), then one to mix it in
+    int pass_ = 0;
+    long next_ = 0;  // the next frame of the current pass
+    std::vector<float> wetLeft_, wetRight_;
 };
 
 }  // namespace ct

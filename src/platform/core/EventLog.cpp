@@ -67,4 +67,10 @@ std::vector<Json> EventLog::CapturedOfType(const std::string& type) {
     return out;
 }
 
+std::vector<Json> EventLog::CapturedFrom(size_t first) {
+    const std::vector<Json>& all = S().captured;
+    if (first >= all.size()) return {};
+    return {all.begin() + static_cast<std::ptrdiff_t>(first), all.end()};
+}
+
 }  // namespace ct

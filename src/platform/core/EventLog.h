@@ -14,10 +14,12 @@ public:
     static bool Open(const std::string& path);
     static void Close();
     static void Emit(const std::string& type, Json fields = Json::object());
-    // Tests.
+    // Tests and tools that watch a game in their own process.
     static void StartCapture();
     static std::vector<Json> Captured();
     static std::vector<Json> CapturedOfType(const std::string& type);
+    // The events captured since the first `first` ones: a watcher reads only what is new.
+    static std::vector<Json> CapturedFrom(size_t first);
 };
 
 }  // namespace ct

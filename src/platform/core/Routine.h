@@ -3,7 +3,7 @@
 // waits with `co_await NextFrame{}`, `co_await WaitSeconds{s}` or `co_await WaitUntil{pred}`.
 // Starting one (Component::StartRoutine) runs its first step at once, inside the call; later
 // steps run in the routine phase of the frame, after the frame steps, in start order.
-#include <coroutine>
+#include "platform/core/StdCompat.h"  // <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>

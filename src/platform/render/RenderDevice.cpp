@@ -12,8 +12,16 @@
 #include "platform/render/SpriteAtlas.h"
 
 namespace ct {
-
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// In the browser a change of drawing target makes WebGL wait for the GPU (SDL checks the new
+// target's completeness, a round trip to the GPU process that costs a good part of a frame), so
+// the game image is drawn straight into its place in the page's canvas, through the viewport.
+constexpr bool kDrawsThroughImage = false;
+#else
+constexpr bool kDrawsThroughImage = true;
+#endif
 
 // Renderers alive in this process, so that textures cached in sprites and text never outlive
 // the renderer that owns them (SDL frees a renderer's textures with it).
@@ -128,8 +136,13 @@ bool RenderDevice::OpenWindowed(int width, int height) {
     videoStarted_ = true;
     // Sprites are drawn smaller than their art: filter them.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window_ = SDL_CreateWindow("Crosstown", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE);
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+    // The window is the page's canvas: its size comes from the page (the whole screen), and
+    // the game image is drawn in the screen's own pixels, sharp on high-density screens.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+    window_ = SDL_CreateWindow("Crosstown", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         LogLine("Cannot open the window: ", SDL_GetError());
         return false;
@@ -151,7 +164,7 @@ bool RenderDevice::OpenWindowed(int width, int height) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
-    return gameTarget_ != nullptr;
+    return kDrawsThroughImage ? gameTarget_ != nullptr : true;
 }
 
 SpriteAtlas* RenderDevice::Atlas() {
@@ -187,6 +200,11 @@ void RenderDevice::UpdateViewport() {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     viewport_ = LetterboxViewport(w, h);
     int gw = std::max(1, int(viewport_.w)), gh = std::max(1, int(viewport_.h));
+    if (!kDrawsThroughImage) {
+        gameWidth_ = gw;
+        gameHeight_ = gh;
+        return;
+    }
     if (gameTarget_ && gw == gameWidth_ && gh == gameHeight_) return;
     // The game image is drawn at the size it is shown, so text and lines stay sharp.
     if (gameTarget_) SDL_DestroyTexture(gameTarget_);
@@ -224,9 +242,25 @@ void RenderDevice::BeginFrame(Color clear) {
     if (!renderer_) return;
     if (gameTarget_) SDL_SetRenderTarget(renderer_, gameTarget_);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool direct = window_ && !kDrawsThroughImage;
+    if (direct) {
+        // The bars around the game image, then the image's own place in the window, which all
+        // drawing and clipping are relative to from here on.
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect image{int(viewport_.x), int(viewport_.y), gameWidth_, gameHeight_};
+        SDL_RenderSetViewport(renderer_, &image);
+    }
     SDL_SetRenderDrawColor(renderer_, Uint8(Clamp01(clear.r) * 255 + 0.5f), Uint8(Clamp01(clear.g) * 255 + 0.5f),
                            Uint8(Clamp01(clear.b) * 255 + 0.5f), Uint8(Clamp01(clear.a) * 255 + 0.5f));
-    SDL_RenderClear(renderer_);
+    if (direct) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, nullptr);  // the whole viewport
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
 }
 
 int RenderDevice::AddFlushHook(std::function<void()> flush) {
@@ -255,6 +289,9 @@ void RenderDevice::EndFrame() {
         SDL_Rect dst{int(viewport_.x), int(viewport_.y), int(viewport_.w), int(viewport_.h)};
         SDL_RenderCopy(renderer_, gameTarget_, nullptr, &dst);
     }
+    // SDL reads finger positions relative to the viewport in force when they come, between
+    // frames: that is the whole window, as the input expects.
+    if (window_ && !kDrawsThroughImage) SDL_RenderSetViewport(renderer_, nullptr);
     const std::uint64_t beforePresent = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_);
     const std::uint64_t afterPresent = SDL_GetPerformanceCounter();
@@ -275,6 +312,11 @@ Color RenderDevice::ReadPixel(int x, int y) {
     FlushPending();
     Uint32 pixel = 0;
     SDL_Rect one{x, y, 1, 1};
+    if (window_ && !kDrawsThroughImage) {
+        // Reading takes window coordinates.
+        one.x += int(viewport_.x);
+        one.y += int(viewport_.y);
+    }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (gameTarget_) SDL_SetRenderTarget(renderer_, gameTarget_);
     // Reading ignores the clip rectangle, but the renderer's viewport must be the whole image.
@@ -294,15 +336,19 @@ bool RenderDevice::SaveScreenshot(const std::string& path) {
     int result = -1;
     if (headlessSurface_) {
         result = IMG_SavePNG(headlessSurface_, path.c_str());
-    } else if (gameTarget_) {
+    } else if (gameTarget_ || !kDrawsThroughImage) {
         SDL_Surface* copy =
             SDL_CreateRGBSurfaceWithFormat(0, gameWidth_, gameHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
         if (copy) {
             SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-            SDL_SetRenderTarget(renderer_, gameTarget_);
-            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch) == 0)
+            if (gameTarget_) SDL_SetRenderTarget(renderer_, gameTarget_);
+            // Without a game image, the image's place in the window (reading takes window
+            // coordinates).
+            SDL_Rect image{0, 0, gameWidth_, gameHeight_};
+            if (!gameTarget_) image = {int(viewport_.x), int(viewport_.y), gameWidth_, gameHeight_};
+            if (SDL_RenderReadPixels(renderer_, &image, SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch) == 0)
                 result = IMG_SavePNG(copy, path.c_str());
-            SDL_SetRenderTarget(renderer_, previous);
+            if (gameTarget_) SDL_SetRenderTarget(renderer_, previous);
             SDL_FreeSurface(copy);
         }
     }

@@ -89,6 +89,11 @@ void SpriteCache::Preload(std::span<const std::string> paths) {
 }
 
 void SpriteCache::DecodeAllAhead(const std::string& folder) {
+#ifdef __EMSCRIPTEN__
+    // No threads: the whole folder in one job would be one frame of a second or more.
+    (void)folder;
+    return;
+#endif
     const std::string root = AssetRoot();
     BackgroundJobs::Assets().Post([root, folder] {
         const std::filesystem::path base(root);

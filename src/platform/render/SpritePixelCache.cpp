@@ -45,6 +45,11 @@ std::string EntryPath(const std::string& folder, const std::string& fileBytes, i
 }  // namespace
 
 void SpritePixelCache::SetFolder(std::string folder) {
+#ifdef __EMSCRIPTEN__
+    // The page's data folder is in memory, read whole from IndexedDB before every start and
+    // copied back at every save: kept pixels would weigh on both. The browser rasterises anew.
+    folder.clear();
+#endif
     std::lock_guard lock(TheFolder().mutex);
     TheFolder().path = std::move(folder);
 }

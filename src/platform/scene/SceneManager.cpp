@@ -47,7 +47,19 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name)
     load->name_ = name;
     load->allowSceneActivation = false;
     load->startedFrame = world_.frameCount();
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser: the scene is read and parsed here, in the frame that asks for
+    // it, which leaves the frame that builds it with only the building to do.
+    std::promise<Json> read;
+    try {
+        read.set_value(ReadSceneFile(name));
+    } catch (...) {
+        read.set_exception(std::current_exception());
+    }
+    load->parsed = read.get_future().share();
+#else
     load->parsed = std::async(std::launch::async, [name] { return ReadSceneFile(name); }).share();
+#endif
     loads_.push_back(load);
     return load;
 }

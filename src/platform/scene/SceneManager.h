@@ -39,7 +39,8 @@ public:
 
     // Loads at once: the new scene replaces the old one in the next activation phase.
     void LoadScene(const std::string& name);
-    // Loads in the background (reading and parsing on a worker thread).
+    // Loads in the background (reading and parsing on a worker thread; in the browser, which
+    // has no threads, at once).
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
     // Replaces the scene right now (start-up, tests). Throws DataError for broken data.
     void LoadSceneNow(const std::string& name);

@@ -14,6 +14,14 @@
 
 namespace ct {
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// The socket emulation of the browser build would try WebSockets to the host instead, which is
+// not UDP and would reach a host other than the page's own: it is never used.
+constexpr const char* kNoUdpInBrowser = "a page cannot send UDP";
+}  // namespace
+#endif
+
 std::string Ipv4Address::ToString() const {
     char text[INET_ADDRSTRLEN] = {};
     in_addr address{};
@@ -23,6 +31,10 @@ std::string Ipv4Address::ToString() const {
 }
 
 std::optional<Ipv4Address> UdpSocket::Resolve(const std::string& host, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    error = "cannot resolve '" + host + "': " + kNoUdpInBrowser;
+    return std::nullopt;
+#endif
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
@@ -50,6 +62,10 @@ std::optional<Ipv4Address> UdpSocket::ParseDotted(const std::string& host) {
 }
 
 UdpSocket::UdpSocket() {
+#ifdef __EMSCRIPTEN__
+    lastError_ = kNoUdpInBrowser;
+    return;
+#endif
     fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0) Fail("cannot open a UDP socket", errno);
 }

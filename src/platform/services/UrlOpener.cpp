@@ -1,6 +1,9 @@
 #include "platform/services/UrlOpener.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -56,10 +59,16 @@ bool UrlOpener::OpenUrl(const std::string& url) {
             return true;
         }
     }
+#ifdef __EMSCRIPTEN__
+    // A new tab, which gets no hold on the game's page (noopener) and is not told where the
+    // player came from. The page can not tell whether a blocker stopped it.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
+#else
     if (SDL_OpenURL(url.c_str()) != 0) {
         LogLine("Could not open ", url, ": ", SDL_GetError());
         return false;
     }
+#endif
     return true;
 }
 

@@ -2,7 +2,8 @@
 // Opens web links (the store page, the privacy policy) in the player's browser through SDL,
 // which starts the system's opener directly, without a shell. Only http and https links are
 // opened: a link could come from a setting or a file, and must not be able to start whatever
-// other handler the system has registered (file:, custom schemes ...).
+// other handler the system has registered (file:, custom schemes ...). In the browser a link
+// opens in a new tab.
 #include <string>
 #include <vector>
 

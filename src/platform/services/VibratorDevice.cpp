@@ -1,5 +1,7 @@
 #include "platform/services/VibratorDevice.h"
 
+#include "platform/services/BrowserVibrator.h"
+
 namespace ct {
 namespace {
 
@@ -15,8 +17,17 @@ public:
     void VibrateWaveform(const Waveform&) override {}
 };
 
+// The device a run starts with: the page's vibration call in the browser, none elsewhere.
+std::unique_ptr<VibratorDevice> PlatformVibrator() {
+#ifdef __EMSCRIPTEN__
+    return std::make_unique<BrowserVibrator>();
+#else
+    return std::make_unique<DesktopVibrator>();
+#endif
+}
+
 std::unique_ptr<VibratorDevice>& Installed() {
-    static std::unique_ptr<VibratorDevice> device = std::make_unique<DesktopVibrator>();
+    static std::unique_ptr<VibratorDevice> device = PlatformVibrator();
     return device;
 }
 
@@ -25,7 +36,7 @@ std::unique_ptr<VibratorDevice>& Installed() {
 VibratorDevice& VibratorDevice::Current() { return *Installed(); }
 
 std::unique_ptr<VibratorDevice> VibratorDevice::SetCurrent(std::unique_ptr<VibratorDevice> device) {
-    if (!device) device = std::make_unique<DesktopVibrator>();
+    if (!device) device = PlatformVibrator();
     std::swap(Installed(), device);
     return device;
 }

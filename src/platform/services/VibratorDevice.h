@@ -1,7 +1,8 @@
 #pragma once
 // The device vibrator, as the game's vibration wrapper sees it. On a phone this would be the
 // operating system's vibrator service; this machine has none, so the default device reports
-// "not Android" and the wrapper's rules for that case apply. Tests install a device of their
+// "not Android" and the wrapper's rules for that case apply. In the browser the default device
+// is the page's vibration call (BrowserVibrator). Tests install a device of their
 // own (see RecordingVibrator) with an API level and a record of what was asked.
 #include <cstdint>
 #include <memory>
@@ -51,7 +52,7 @@ public:
 
     // The device of this run: the desktop one unless a test installed another.
     static VibratorDevice& Current();
-    // Installs a device and returns the one it replaces; nullptr puts the desktop device back.
+    // Installs a device and returns the one it replaces; nullptr puts the platform's own device back.
     static std::unique_ptr<VibratorDevice> SetCurrent(std::unique_ptr<VibratorDevice> device);
 };
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/storage/BrowserStorage.h"
 
 namespace ct {
 namespace {
@@ -77,6 +78,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes) {
         return false;
     }
     SyncDirectoryOf(path);
+    BrowserStorage::Flush();
     return true;
 }
 

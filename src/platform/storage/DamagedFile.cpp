@@ -27,6 +27,14 @@ std::optional<std::string> DamagedFile::KeepAside(const std::string& path, std::
     const std::string stem = path + ".damaged-" + TimeSuffix();
     for (int n = 1; n < 1000; ++n) {
         const std::string aside = n == 1 ? stem : stem + "-" + std::to_string(n);
+#ifdef __EMSCRIPTEN__
+        // The page's data folder is in memory, with neither kind of refusing rename, and
+        // nothing else writes to it meanwhile: a free name is looked for first.
+        if (::access(aside.c_str(), F_OK) == 0) continue;
+        if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        error = std::strerror(errno);
+        return std::nullopt;
+#else
         // The kernel refuses to replace an existing file, so two damaged files a second apart
         // (or two game instances) never share a name.
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
@@ -43,6 +51,7 @@ std::optional<std::string> DamagedFile::KeepAside(const std::string& path, std::
         if (errno == EEXIST) continue;
         error = std::strerror(errno);
         return std::nullopt;
+#endif
     }
     error = "every name beside it is taken";
     return std::nullopt;
