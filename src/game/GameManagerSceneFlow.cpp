@@ -26,8 +26,8 @@ float StarValue(int stars) {
     return stars >= 0 && stars < static_cast<int>(kValue.size()) ? kValue[static_cast<size_t>(stars)] : 0.0f;
 }
 
-// The map components that keep a level going; they stop for good when it ends. Matched by
-// registered type name so that a map without pedestrians (or a build without them) is fine.
+// The map components that keep a level going, on the map or below it; they stop for good when
+// it ends. Matched by registered type name so that a map without pedestrians (or a build without them) is fine.
 constexpr std::array<const char*, 3> kLevelRunners = {"SpawnCars", "PedestrianTraffic", "Traffic"};
 
 }  // namespace
@@ -177,8 +177,10 @@ Routine GameManager::EndGameC() {
                                  {"doubled", doubled},
                                  {"record", newRecord}});
 
+    // The runners may sit on the map itself or below it (a map keeps its people's spawner with
+    // their walking network): a spawner left running would send people for good after the end.
     if (MapObject) {
-        for (const auto& component : MapObject->components()) {
+        for (Component* component : MapObject->GetComponentsInChildren<Component>(true)) {
             const std::string& type = component->typeName();
             if (std::find(kLevelRunners.begin(), kLevelRunners.end(), type) == kLevelRunners.end()) continue;
             component->StopAllRoutines();

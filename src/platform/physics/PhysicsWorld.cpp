@@ -96,6 +96,7 @@ struct PhysicsWorld::Impl {
         float objectDeg = 0;
         b2Vec2 bodyPos{0, 0};
         float bodyAngle = 0;
+        bool movedIn = false;  // its object moved it before this step
         std::vector<Collider*> colliders;
     };
     struct ColliderRec {
@@ -172,13 +173,10 @@ struct PhysicsWorld::Impl {
         rec.objectDeg = sound ? deg : 0.0f;
         def.position = ToB2(rec.objectPos);
         def.angle = rec.objectDeg * kDeg2Rad;
-        // A dynamic body that sleeps after a teleport reports nothing: dynamic bodies never sleep.
-        // A kinematic one (people, moved by their transforms) meets only dynamic bodies, which
-        // are always awake and so keep their contacts up to date: it may rest while it has no
-        // speed of its own, and Box2D then has one island fewer to solve (and to time: it reads
-        // the clock several times an island and step).
-        const bool mayRest = type == b2_kinematicBody;
-        def.allowSleep = mayRest;
+        // Box2D never puts a body to sleep on its own (that would stop a slow drift and change
+        // where a shoved car ends): the step puts to rest only bodies that stand exactly still
+        // (RestStillBodies) and wakes them whenever one of their contacts may change.
+        def.allowSleep = false;
         def.awake = true;
         if (rec.rb) {
             def.linearDamping = SoundDamping(rec.rb->linearDamping);
@@ -188,7 +186,6 @@ struct PhysicsWorld::Impl {
         }
         def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
         rec.body = box2d.CreateBody(&def);
-        rec.body->SetSleepingAllowed(mayRest);
         rec.bodyPos = rec.body->GetPosition();
         rec.bodyAngle = rec.body->GetAngle();
     }
@@ -289,6 +286,7 @@ struct PhysicsWorld::Impl {
         def.filter.maskBits = static_cast<uint16>(mask);
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         rec.fixture = target->body->CreateFixture(&def);
+        WakeAround(*target, *rec.fixture);
         if (target != &ground) target->colliders.push_back(&c);
         colliders.SetQuiet(rec, target == &ground);
         c.fixtureHandle = rec.fixture;
@@ -353,9 +351,16 @@ struct PhysicsWorld::Impl {
     void SyncIn(BodyRec& rec) {
         Vec2 p = rec.object->position().xy();
         float deg = rec.object->rotationZ();
+        rec.movedIn = false;
         if (p == rec.objectPos && deg == rec.objectDeg) return;
         if (!Sound(p) || !Sound(deg)) return;
+        rec.movedIn = true;
         rec.body->SetTransform(ToB2(p), deg * kDeg2Rad);
+        // Its contacts are brought up to date in the step only while one of their bodies is awake.
+        if (rec.body->GetType() == b2_kinematicBody)
+            WakeWhatMeets(*rec.body);
+        else
+            rec.body->SetAwake(true);
         rec.objectPos = p;
         rec.objectDeg = deg;
         rec.bodyPos = rec.body->GetPosition();
@@ -392,8 +397,66 @@ struct PhysicsWorld::Impl {
         bodies.ForEach([&](BodyRec& b) {
             if (b.body && b.body->GetType() == b2_dynamicBody) SyncOut(b);
         });
+        RestStillBodies();
         RunDeferred(self);
         DiffAndDispatch();
+    }
+
+    // --- resting bodies -------------------------------------------------------------------
+    //
+    // Box2D solves (and times, reading the clock several times an island) every awake body as
+    // an island of its own, and tests every contact of an awake body each step. Many bodies do
+    // nothing for long stretches: a waiting area, a stopped car, a person held back. A body
+    // that stands exactly still (no speed, no turn) and touches nothing solid is put to rest
+    // after the step: the next step would move it nowhere and find every contact as it is.
+    // Whatever may change one of its contacts wakes it first: a move of its object (SyncIn; a
+    // kinematic body moved wakes what it meets instead), a fixture made on it or beside it
+    // (WakeAround), a speed or force given to it (Box2D), a solid body starting to touch it
+    // (Box2D). A contact between two resting bodies (or a resting one and the ground) keeps its
+    // state, which nothing has changed. A dynamic body its object moves stays awake for the next
+    // step, which is likely to move it again.
+
+    void RestStillBodies() {
+        bodies.ForEach([&](BodyRec& b) {
+            b2Body* body = b.body;
+            if (!body || body->GetType() == b2_staticBody || !body->IsAwake()) return;
+            if (b.movedIn && body->GetType() == b2_dynamicBody) return;
+            if (body->GetLinearVelocity() != b2Vec2_zero || body->GetAngularVelocity() != 0.0f) return;
+            for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+                const b2Contact* c = e->contact;
+                if (c->IsTouching() && !c->GetFixtureA()->IsSensor() && !c->GetFixtureB()->IsSensor()) return;
+            }
+            body->SetAwake(false);
+        });
+    }
+
+    // Static and kinematic fixtures meet only dynamic bodies: wakes every dynamic body whose
+    // fixtures may touch the box.
+    void WakeDynamicBodiesIn(const b2AABB& box) {
+        struct Waker : b2QueryCallback {
+            bool ReportFixture(b2Fixture* f) override {
+                if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+                return true;
+            }
+        } waker;
+        box2d.QueryAABB(&waker, box);
+    }
+
+    // A new fixture meets the bodies near it in the next step only if one side is awake: wake
+    // its own body, or, on a static body, every body it may touch.
+    void WakeAround(BodyRec& target, b2Fixture& fixture) {
+        if (target.body->GetType() == b2_staticBody)
+            WakeDynamicBodiesIn(fixture.GetAABB(0));
+        else
+            target.body->SetAwake(true);
+    }
+
+    // A kinematic body (a person walking) may stay at rest while it moves if what it touches
+    // and what it may touch now is awake: that costs less than solving it as an island of its
+    // own every step.
+    void WakeWhatMeets(b2Body& moved) {
+        for (b2ContactEdge* e = moved.GetContactList(); e; e = e->next) e->other->SetAwake(true);
+        for (b2Fixture* f = moved.GetFixtureList(); f; f = f->GetNext()) WakeDynamicBodiesIn(f->GetAABB(0));
     }
 
     void RunDeferred(PhysicsWorld& self) {

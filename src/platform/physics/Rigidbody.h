@@ -1,6 +1,6 @@
 #pragma once
-// A 2D rigid body (Box2D behind it). Moving objects are dynamic bodies with gravity 0 and
-// sleeping off; code moves them by their transform and the engine copies transforms into the
+// A 2D rigid body (Box2D behind it). Moving objects are dynamic bodies with gravity 0 that
+// rest only while they stand exactly still; code moves them by their transform and the engine copies transforms into the
 // bodies before each step and dynamic bodies back into transforms after it.
 #include <cstdint>
 

@@ -400,26 +400,55 @@ TEST_F(PhysicsTest, StandingAreasFollowMovesAboveThemAndLayerChanges) {
     EXPECT_EQ(Take(), (Log{"area:enter:car.body"}));
 }
 
-// People are kinematic and may rest in Box2D while they stand; a resting one moved by its
-// transform must still be seen by what it walks into (a waiting area with a dynamic body).
-TEST_F(PhysicsTest, AKinematicBodyThatRestedStillEntersADynamicArea) {
+bool Resting(const Rigidbody* rb) { return !static_cast<b2Body*>(rb->bodyHandle)->IsAwake(); }
+
+// Bodies that stand still rest (Box2D then neither solves nor tests them), yet every report
+// still comes: a person moved into a waiting area when both rest, an area made or moved onto a
+// stopped car. Both sides at rest keep their state.
+TEST_F(PhysicsTest, RestingBodiesStillEnterAndLeaveWhateverComesToThem) {
     GameObject* waiting = Area("waiting", {3, 0}, {0.6f, 0.6f});
-    waiting->AddComponent<Rigidbody>()->gravityScale = 0;
+    Rigidbody* waitingBody = waiting->AddComponent<Rigidbody>();
     Listen(waiting, "area");
     GameObject* person = world.CreateObject("person");
     Rigidbody* rb = person->AddComponent<Rigidbody>();
     rb->bodyType = BodyType::Kinematic;
     GameObject* feet = world.CreateObject("feet", person);
     Box(feet, {0.2f, 0.2f}, Layer::Pedestrian, true);
-    Frames(120);  // two seconds standing: long enough to rest
+    Car car = MakeCar("car", {-3, 0});
+    Frames(2);
     ASSERT_TRUE(Take().empty());
-    ASSERT_FALSE(static_cast<b2Body*>(rb->bodyHandle)->IsAwake()) << "the person rests";
+    ASSERT_TRUE(Resting(rb) && Resting(waitingBody) && Resting(car.rb)) << "nothing moves: all rest";
+
     person->SetPosition({3, 0, 0});
     Frames();
     EXPECT_EQ(Take(), (Log{"area:enter:feet"}));
+    Frames(30);
+    EXPECT_TRUE(Take().empty()) << "standing inside, both at rest: no leave";
     person->SetPosition({0, 0, 0});
     Frames();
     EXPECT_EQ(Take(), (Log{"area:exit:feet"}));
+
+    GameObject* stop = Area("stop", {-3, 0}, {0.6f, 0.6f});  // made over the stopped car
+    Listen(stop, "stop");
+    Frames();
+    EXPECT_EQ(Take(), (Log{"stop:enter:car.body"}));
+    stop->SetPosition({{-6, 0}});
+    Frames();
+    EXPECT_EQ(Take(), (Log{"stop:exit:car.body"}));
+    stop->SetPosition({{-3, 0.2f}});
+    Frames();
+    EXPECT_EQ(Take(), (Log{"stop:enter:car.body"}));
+}
+
+// Box2D's own sleeping would stop a slow body dead; only a body standing exactly still rests.
+TEST_F(PhysicsTest, ASlowBodyDriftsOnAndIsNotPutToRest) {
+    Car car = MakeCar("car", {0, 0});
+    car.rb->linearDamping = 0;
+    Frames();
+    car.rb->SetVelocity({0.005f, 0});  // half Box2D's sleeping speed
+    Frames(120);
+    EXPECT_NEAR(car.root->position().x, 0.01f, 1e-3f);
+    EXPECT_FALSE(Resting(car.rb));
 }
 
 TEST_F(PhysicsTest, ForceAtAPointPushesADynamicBodyAndItsObject) {
