@@ -18,6 +18,15 @@
 //       copy_ms             the floor frame's drawing (median)
 //       draw_over_copy      draw_median_ms / copy_ms (goal <= 2)
 //       batches             geometry calls of a frame (median)
+//   BM_LevelFromMenu           needs a display too: the player's way into a level. The game starts
+//                              in the menu (after a short run that fills the sprite cache) and the
+//                              carousel's play is pressed after 2 s of real time.
+//       change_frame_ms     the frame that leaves the menu for the level scene (building it)
+//       change_scenes_ms    of it, the scene change
+//       drawn_frame_ms      the level's first drawn frame, the one after it
+//       first_frame_ms      the longer of the two: the level's first frame as the player meets it
+//       ahead_max_ms        the most a menu frame spent changing or preparing scenes (the
+//                           level scene's templates are loaded ahead, one a frame)
 //   BM_DrawBatches             a level map with 10 and with 3000 cars of the game's models, drawn
 //                              headless: batches_10, batches_3000, batch_growth (goal <= 1)
 //
@@ -107,6 +116,8 @@ std::string TapScript(double seconds) {
 }
 
 struct FrameLine {
+    int64_t frame = 0;
+    double scenes = 0;
     double interval = 0, draw = 0, present = 0, outside = 0, total = 0;
     int batches = 0;
 };
@@ -124,6 +135,8 @@ std::vector<FrameLine> ReadFrameLog(const std::string& file) {
         if (v.size() < 14) continue;
         // frame time interval events scenes starts physics updates routines draw present removals wait batches
         FrameLine f;
+        f.frame = static_cast<int64_t>(v[0]);
+        f.scenes = v[4];
         f.interval = v[2];
         f.draw = v[9];
         f.present = v[10];
@@ -190,6 +203,54 @@ void BM_WindowedLevel(benchmark::State& state) {
     }
 }
 
+// The frame of the first "scene" event naming `scene` in an --events file; 0 when there is none.
+int64_t SceneFrame(const std::string& events, const std::string& scene) {
+    std::ifstream in(events);
+    std::string line;
+    const std::string name = "\"name\":\"" + scene + "\"";
+    while (std::getline(in, line)) {
+        if (line.find("\"type\":\"scene\"") == std::string::npos || line.find(name) == std::string::npos) continue;
+        const size_t at = line.find("\"frame\":");
+        if (at != std::string::npos) return std::atoll(line.c_str() + at + 8);
+    }
+    return 0;
+}
+
+void BM_LevelFromMenu(benchmark::State& state) {
+    for (auto _ : state) {
+        bench::ScratchDir data("crosstown-menu-frames-");
+        bench::WriteVeteranSave(data.str(), static_cast<int>(bench::LevelMapTemplates().size()), {});
+        const std::string script = data.str() + "/play.txt", log = data.str() + "/frames.tsv",
+                          events = data.str() + "/events.jsonl";
+        std::ofstream(script) << "real:2 click Canvas/levels_panel/play\n";
+        auto run = [&](const std::string& runFor) {
+            const std::string command = std::string("CROSSTOWN_NTP_HOST=127.0.0.1 '") + CROSSTOWN_BINARY +
+                                        "' --seed 1 --start menu --data-dir '" + data.str() + "' --run-for " + runFor +
+                                        " --script '" + script + "' --frame-log '" + log + "' --events '" + events +
+                                        "' > /dev/null 2>&1";
+            return std::system(command.c_str());
+        };
+        if (run("real:3") != 0 || run("real:5") != 0) {
+            state.SkipWithError("the game did not run in a window");
+            return;
+        }
+        const std::vector<FrameLine> frames = ReadFrameLog(log);
+        const int64_t change = SceneFrame(events, "main");
+        auto at = std::find_if(frames.begin(), frames.end(), [&](const FrameLine& f) { return f.frame == change; });
+        if (change == 0 || frames.end() - at < 3) {
+            state.SkipWithError("the level did not start from the menu");
+            return;
+        }
+        double ahead = 0;
+        for (auto f = frames.begin(); f != at; ++f) ahead = std::max(ahead, f->scenes);
+        state.counters["change_frame_ms"] = at[1].interval;
+        state.counters["change_scenes_ms"] = at[0].scenes;
+        state.counters["drawn_frame_ms"] = at[2].interval;
+        state.counters["first_frame_ms"] = std::max(at[1].interval, at[2].interval);
+        state.counters["ahead_max_ms"] = ahead;
+    }
+}
+
 // The batches of one frame of map_01 with `cars` cars of the game's models standing in a grid
 // over it, drawn headless.
 int BatchesWithCars(int cars) {
@@ -245,6 +306,7 @@ int main(int argc, char** argv) {
             ->Arg(level)
             ->Iterations(1)
             ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("BM_LevelFromMenu", ct::BM_LevelFromMenu)->Iterations(1)->Unit(benchmark::kSecond);
     int count = static_cast<int>(rest.size());
     benchmark::Initialize(&count, rest.data());
     benchmark::RunSpecifiedBenchmarks();

@@ -190,8 +190,13 @@ int Run(const Options& options) {
                 Log::Write(*problem);
                 status = 2;
             } else {
-                // A window rasterises the rest of the game's art behind the first scene's.
-                if (!options.headless) SpriteCache::DecodeAllAhead("sprites");
+                // A window rasterises the rest of the game's art behind the first scene's, and
+                // loads the level scene's templates while the menu shows, so that the frame that
+                // leaves the menu for a level only builds it.
+                if (!options.headless) {
+                    SpriteCache::DecodeAllAhead("sprites");
+                    SceneManager::Of(engine.world()).LoadTemplatesAhead("main");
+                }
                 engine.Run(options.runFor);
             }
         } catch (const DataError& e) {

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/Assets.h"
@@ -64,6 +66,45 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name)
     return load;
 }
 
+namespace {
+// Every "template" an object tree names, in the order they appear, each once.
+void CollectTemplateNames(const Json& node, std::vector<std::string>& names) {
+    if (node.is_array()) {
+        for (const Json& item : node) CollectTemplateNames(item, names);
+        return;
+    }
+    if (!node.is_object()) return;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        if (it.key() == "template" && it.value().is_string()) {
+            const std::string& name = it.value().get_ref<const std::string&>();
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        } else {
+            CollectTemplateNames(it.value(), names);
+        }
+    }
+}
+}  // namespace
+
+void SceneManager::LoadTemplatesAhead(const std::string& name) {
+    templatesAhead_.clear();
+    nextTemplateAhead_ = 0;
+    try {
+        CollectTemplateNames(ReadSceneFile(name), templatesAhead_);
+    } catch (const DataError&) {
+        templatesAhead_.clear();  // the scene's own load reports it
+    }
+}
+
+void SceneManager::LoadNextTemplateAhead() {
+    if (nextTemplateAhead_ >= templatesAhead_.size()) return;
+    const std::string& name = templatesAhead_[nextTemplateAhead_++];
+    try {
+        Template::Load(name);
+    } catch (const DataError&) {
+        // Not cached: the activation that builds it loads it again and reports the fault.
+    }
+}
+
 void SceneManager::ProcessPendingActivation() {
     // Loads advance in a fixed number of frames whatever the worker's speed, so that headless
     // runs repeat exactly: the frame after a load starts, it waits for the worker and holds at 0.9.
@@ -77,8 +118,9 @@ void SceneManager::ProcessPendingActivation() {
         Activate(load->name_, data, Assets::DisplayName("scenes/" + load->name_ + ".json"));
         load->progress_ = 1.0f;
         load->done_ = true;
-        break;  // one scene change per frame
+        return;  // one scene change per frame
     }
+    LoadNextTemplateAhead();
 }
 
 void SceneManager::LoadSceneNow(const std::string& name) {

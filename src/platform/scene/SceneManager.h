@@ -44,6 +44,11 @@ public:
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
     // Replaces the scene right now (start-up, tests). Throws DataError for broken data.
     void LoadSceneNow(const std::string& name);
+    // Loads the templates that scene NAME names (its maps, cars, panels) into the template
+    // cache ahead of its activation, one a frame in the frames that change no scene, so that
+    // the frame that changes to it only builds its objects. A window does this for the level
+    // scene while the menu shows. Broken data is left for the activation to report.
+    void LoadTemplatesAhead(const std::string& name);
     // Replaces the scene with one given as JSON (tests and tools).
     void LoadSceneFromJson(const std::string& name, const Json& data, const std::string& file = "");
 
@@ -56,11 +61,14 @@ public:
 
 private:
     void Activate(const std::string& name, const Json& data, const std::string& file);
+    void LoadNextTemplateAhead();
     World& world_;
     std::string activeName_;
     int nextSceneId_ = 1;
     std::vector<std::shared_ptr<SceneLoad>> loads_;
     std::vector<std::function<void(const std::string&)>> listeners_;
+    std::vector<std::string> templatesAhead_;
+    size_t nextTemplateAhead_ = 0;
 };
 
 // Reads and parses assets/scenes/NAME.json (any thread). Throws DataError.

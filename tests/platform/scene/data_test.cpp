@@ -225,5 +225,38 @@ TEST_F(DataTest, SceneObjectsAllExistBeforeAnyAwakes) {
     EXPECT_TRUE(world.Find("first")->GetComponent<Finder>()->found);
 }
 
+TEST_F(DataTest, TemplatesLoadedAheadOneAFrameAreWhatTheSceneBuilds) {
+    assets.Write("scenes/lvl.json", R"({"objects": [{"name": "maps", "children": [
+        {"template": "maps/a", "active": false}, {"template": "maps/b"}, {"template": "maps/a"}]}]})");
+    assets.Write("maps/a.json", R"({"children": [{"name": "early"}]})");
+    assets.Write("maps/b.json", R"({"children": [{"name": "early"}]})");
+    SceneManager::Of(world).LoadTemplatesAhead("lvl");
+    world.RunFrame(1.0 / 60);
+    // Changed after the first frame: a was loaded in it, b was still to come.
+    assets.Write("maps/a.json", R"({"children": [{"name": "late"}]})");
+    assets.Write("maps/b.json", R"({"children": [{"name": "late"}]})");
+    world.RunFrame(1.0 / 60);
+    SceneManager::Of(world).LoadSceneNow("lvl");
+    EXPECT_NE(world.Find("maps/a/early"), nullptr);
+    EXPECT_EQ(world.Find("maps/a/late"), nullptr);
+    EXPECT_NE(world.Find("maps/b/late"), nullptr);
+}
+
+TEST_F(DataTest, ABrokenTemplateLoadedAheadIsReportedByTheSceneThatBuildsIt) {
+    assets.Write("scenes/lvl.json", R"({"objects": [{"template": "maps/bad"}, {"template": "maps/good"}]})");
+    assets.Write("maps/bad.json", R"({"layer": "Sky"})");
+    assets.Write("maps/good.json", R"({})");
+    SceneManager::Of(world).LoadTemplatesAhead("lvl");
+    SceneManager::Of(world).LoadTemplatesAhead("missing");  // no such scene: nothing to load
+    SceneManager::Of(world).LoadTemplatesAhead("lvl");
+    EXPECT_NO_THROW(for (int i = 0; i < 4; ++i) world.RunFrame(1.0 / 60));
+    try {
+        SceneManager::Of(world).LoadSceneNow("lvl");
+        ADD_FAILURE() << "no error for the broken template";
+    } catch (const DataError& e) {
+        EXPECT_EQ(std::string(e.what()), "assets/maps/bad.json: layer: unknown layer 'Sky'");
+    }
+}
+
 }  // namespace
 }  // namespace ct
