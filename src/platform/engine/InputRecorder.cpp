@@ -4,15 +4,10 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/engine/InputScript.h"
 #include "platform/input/Input.h"
-#include "platform/render/Camera.h"
 
 namespace ct {
-
-namespace {
-// Scripts give screen points in pixels of the 720-wide reference canvas, whatever the window.
-constexpr float kReferenceWidth = 720.0f;
-}  // namespace
 
 double InputRecorder::Quantize(double seconds) { return std::round(seconds * 1e6) / 1e6; }
 
@@ -35,7 +30,7 @@ void InputRecorder::FrameTime(int64_t frame, double seconds) {
 }
 
 void InputRecorder::Point(int64_t frame, const char* action, Vec2 screen) {
-    const Vec2 p = screen * (kReferenceWidth / Camera::ScreenSize().x);
+    const Vec2 p = ToReferencePixels(screen);
     std::fprintf(file_, "frame:%lld %s %.3f %.3f\n", static_cast<long long>(frame), action, p.x, p.y);
     last_ = screen;
 }

@@ -11,14 +11,12 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/services/AdService.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ct {
 
 namespace {
-
-// The UI is authored on a 720 x 1280 canvas; scripts give screen points in its pixels.
-constexpr float kReferenceWidth = 720.0f;
 
 std::string_view Trim(std::string_view s) {
     const char* space = " \t\r\n";
@@ -64,9 +62,10 @@ GameObject* FindForClick(const World& world, const std::string& path) {
     return nullptr;
 }
 
-Vec2 FromReferencePixels(Vec2 p) { return p * (Camera::ScreenSize().x / kReferenceWidth); }
-
 }  // namespace
+
+Vec2 FromReferencePixels(Vec2 reference) { return reference * (Camera::ScreenSize().x / Canvas::kReferenceWidth); }
+Vec2 ToReferencePixels(Vec2 screen) { return screen * (Canvas::kReferenceWidth / Camera::ScreenSize().x); }
 
 std::optional<std::string> InputScript::Parse(const std::string& text, const std::string& file, ParsedScript& out) {
     ParsedScript script;

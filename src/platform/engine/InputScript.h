@@ -31,6 +31,11 @@
 
 namespace ct {
 
+// Scripts give screen points in pixels of the 720-wide reference canvas the UI is authored on,
+// whatever the window: these turn them into the window's pixels and back (the recorder writes them).
+Vec2 FromReferencePixels(Vec2 reference);
+Vec2 ToReferencePixels(Vec2 screen);
+
 struct ScriptAction {
     Moment when;
     enum class Kind { Tap, TapScreen, Click, Key, PressScreen, MoveScreen, ReleaseScreen, Wheel, Quit } kind = Kind::Tap;

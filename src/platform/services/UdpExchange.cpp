@@ -42,10 +42,7 @@ bool UdpExchange::Poll() {
     if (stage_ == Stage::Resolving) {
         std::unique_lock lock(lookup_->mutex);
         if (!lookup_->finished) return false;
-        std::optional<Ipv4Address> address = lookup_->address;
-        std::string error = lookup_->error;
-        lock.unlock();
-        Resolved(address, error);
+        TakeLookup(lock);
         return finished();  // the reply cannot be there yet: it was only just sent
     }
     if (stage_ == Stage::Waiting) ReadReply();
@@ -63,16 +60,21 @@ void UdpExchange::Wait() {
         if (!BackgroundJobs::Network().threaded()) BackgroundJobs::Network().Drain();
         std::unique_lock lock(lookup_->mutex);
         lookup_->done.wait(lock, [this] { return lookup_->finished; });
-        std::optional<Ipv4Address> address = lookup_->address;
-        std::string error = lookup_->error;
-        lock.unlock();
-        Resolved(address, error);
+        TakeLookup(lock);
     }
     while (stage_ == Stage::Waiting) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
         socket_->WaitReadable(static_cast<int>(left.count()));
         ReadReply();
     }
+}
+
+void UdpExchange::TakeLookup(std::unique_lock<std::mutex>& lock) {
+    // Copied out before the lock goes: Resolved lets go of the look-up.
+    std::optional<Ipv4Address> address = lookup_->address;
+    std::string error = lookup_->error;
+    lock.unlock();
+    Resolved(address, error);
 }
 
 void UdpExchange::Resolved(const std::optional<Ipv4Address>& address, const std::string& error) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ private:
     enum class Stage { NotStarted, Resolving, Waiting, Finished };
     struct Lookup;
 
+    // Takes the finished look-up's answer (LOCK holds its mutex) and goes on with it.
+    void TakeLookup(std::unique_lock<std::mutex>& lock);
     void Resolved(const std::optional<Ipv4Address>& address, const std::string& error);
     void ReadReply();
     void Fail(std::string why);
