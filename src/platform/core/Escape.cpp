@@ -3,10 +3,7 @@
 #include <cstdint>
 
 namespace ct {
-namespace {
 
-// The length of the valid UTF-8 sequence at the start of text, or 0 when it is not one
-// (overlong forms, surrogates and code points past U+10FFFF included).
 size_t Utf8SequenceAt(std::string_view text) {
     const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
     const uint8_t lead = byte(0);
@@ -30,6 +27,9 @@ size_t Utf8SequenceAt(std::string_view text) {
     if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
     return length;
 }
+
+namespace {
+
 
 void AppendHex(std::string& out, uint8_t b) {
     static const char* kDigits = "0123456789abcdef";

@@ -7,6 +7,10 @@
 
 namespace ct {
 
+// The length of the valid UTF-8 sequence at the start of text, or 0 when it is not one
+// (overlong forms, surrogates and code points past U+10FFFF included).
+size_t Utf8SequenceAt(std::string_view text);
+
 // Control characters become \n, \r, \t or \xNN, and bytes that are not part of valid UTF-8
 // become \xNN; everything else (a backslash too) is kept as it is.
 std::string EscapedForLine(std::string_view text);

@@ -2,28 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/Escape.h"
 #include "platform/scene/DataError.h"
 
 namespace ct {
 
 namespace {
-
-// Byte length of a well-formed UTF-8 sequence at s[i], or 0.
-size_t Utf8SequenceAt(std::string_view s, size_t i) {
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = b(i);
-    if (lead < 0x80) return 1;
-    size_t length = lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 && lead < 0xe0 ? 2 : 0;
-    if (length == 0 || i + length > s.size()) return 0;
-    for (size_t k = 1; k < length; ++k)
-        if ((b(i + k) & 0xc0) != 0x80) return 0;
-    // Overlong forms and surrogates.
-    if (lead == 0xe0 && b(i + 1) < 0xa0) return 0;
-    if (lead == 0xed && b(i + 1) >= 0xa0) return 0;
-    if (lead == 0xf0 && b(i + 1) < 0x90) return 0;
-    if (lead == 0xf4 && b(i + 1) >= 0x90) return 0;
-    return length;
-}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -59,7 +43,7 @@ private:
     void CheckEncoding() {
         int line = 1;
         for (size_t i = 0; i < text_.size();) {
-            const size_t n = Utf8SequenceAt(text_, i);
+            const size_t n = Utf8SequenceAt(std::string_view(text_).substr(i));
             if (n == 0) {
                 line_ = line;
                 Fail("not UTF-8 text");
