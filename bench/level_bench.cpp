@@ -9,9 +9,10 @@
 //
 //   level_bench [--cars=N] [--map=M] [--seed=S] [--frames=F] [benchmark flags]
 //
-// Without --cars/--map/--seed it runs the standard set: every map in turn (map 0) at 10 to
-// 3000 cars, and each level's own map at 100 cars. Map 0 gives copy k the map of level
-// k mod K + 1, so every kind of rule is on the ground from 8 copies (80 cars) up.
+// Without --cars/--map/--seed it runs the standard set: maps 1 and 7 at 10 to 3000 cars (the
+// same map in every copy, so a copy carries the same load at every size), every map in turn
+// (map 0) at 100 cars, and each level's own map at 100 cars. Map 0 gives copy k the map of
+// level k mod K + 1, so every kind of rule is on the ground from 8 copies (80 cars) up.
 //
 // The player owns every car model and the upgrades "revival" (a crash removes the cars in it
 // and play goes on) and "auto_brake_3" (three cars in ten brake for the car in front). The
@@ -531,7 +532,11 @@ int main(int argc, char** argv) {
         ct::Add(flags.cars >= 0 ? flags.cars : 100, flags.map >= 0 ? flags.map : 0, flags.seed >= 0 ? flags.seed : 1,
                 flags.frames);
     } else {
-        for (int cars : {10, 100, 300, 1000, 3000}) ct::Add(cars, 0, 1, flags.frames);
+        // Scaling compares like with like: copies of one map at every size. Map 1 is the plainest
+        // (cars, entries and exits), map 7 one of the busiest (lights and people).
+        for (int map : {1, 7})
+            for (int cars : {10, 100, 1000, 3000}) ct::Add(cars, map, 1, flags.frames);
+        ct::Add(100, 0, 1, flags.frames);
         const int levels = static_cast<int>(ct::bench::LevelMapTemplates().size());
         for (int map = 1; map <= levels; ++map) ct::Add(100, map, 1, flags.frames);
     }
