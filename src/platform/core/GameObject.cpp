@@ -152,7 +152,12 @@ void GameObject::SetPosition(Vec3 world) {
     Touch();
 }
 
-float GameObject::rotationZ() const { return Placed().euler.z; }
+// The same sum as the composed placement's, without composing the matrix (and its sine and
+// cosine) when only the angle is asked for.
+float GameObject::rotationZ() const {
+    if (!placementStale_) return placement_.euler.z;
+    return parent_ ? parent_->rotationZ() + localEuler_.z : localEuler_.z;
+}
 
 void GameObject::SetRotationZ(float worldDeg) {
     localEuler_.z = parent_ ? worldDeg - parent_->rotationZ() : worldDeg;

@@ -36,27 +36,45 @@ bool InMask(int layerMask, int layer) { return layer >= 0 && layer < 31 && ((lay
 
 // Records in the order they were registered (their ids rise), so that every walk over them
 // repeats exactly; one that goes leaves a hole, and the holes are closed before a step once
-// they are many. A record marked quiet is passed over by the walks that look for changes
-// (without even reading it: the mark sits in the list).
+// they are many. A record marked quiet is passed over by the walks that look for changes, and
+// those walks do not even pass by it: they go through a list of the slots that are not quiet
+// (thousands of map areas lie on the ground, a few dozen cars move).
 template <class Rec>
 struct Registry {
     struct Entry {
         std::unique_ptr<Rec> rec;
         bool quiet = false;
+        bool listed = false;  // its slot is in `awake` (maybe gone quiet or removed since)
     };
     std::vector<Entry> list;
     size_t holes = 0;
+    // Slots of the records that are not quiet, rising; entries that went quiet or were removed
+    // stay until the list is made again (`stale` counts them), a slot woken that is not in it
+    // has the list made again before the next walk.
+    std::vector<size_t> awake;
+    size_t stale = 0;
+    bool remake = false;
 
     Rec* Add(std::unique_ptr<Rec> rec) {
         rec->slot = list.size();
-        list.push_back({std::move(rec), false});
+        list.push_back({std::move(rec), false, true});
+        awake.push_back(list.size() - 1);
         return list.back().rec.get();
     }
     void Remove(Rec* rec) {
-        list[rec->slot] = {};
+        Entry& e = list[rec->slot];
+        if (e.listed && !e.quiet) ++stale;
+        e = {};
         ++holes;
     }
-    void SetQuiet(const Rec& rec, bool quiet) { list[rec.slot].quiet = quiet; }
+    void SetQuiet(const Rec& rec, bool quiet) {
+        Entry& e = list[rec.slot];
+        if (e.quiet == quiet) return;
+        e.quiet = quiet;
+        if (quiet && e.listed) ++stale;
+        if (!quiet && e.listed) --stale;
+        if (!quiet && !e.listed) remake = true;
+    }
     void Compact() {
         if (holes < 64 || holes * 2 < list.size()) return;
         size_t kept = 0;
@@ -67,6 +85,7 @@ struct Registry {
             }
         list.resize(kept);
         holes = 0;
+        remake = true;
     }
     template <class F>
     void ForEach(F&& f) {
@@ -75,8 +94,21 @@ struct Registry {
     }
     template <class F>
     void ForEachAwake(F&& f) {
-        for (Entry& e : list)
+        if (remake || (stale > 32 && stale * 2 > awake.size())) MakeAwakeList();
+        for (size_t slot : awake) {
+            Entry& e = list[slot];
             if (!e.quiet && e.rec) f(*e.rec);
+        }
+    }
+    void MakeAwakeList() {
+        awake.clear();
+        for (size_t slot = 0; slot < list.size(); ++slot) {
+            Entry& e = list[slot];
+            e.listed = e.rec && !e.quiet;
+            if (e.listed) awake.push_back(slot);
+        }
+        stale = 0;
+        remake = false;
     }
 };
 
@@ -136,6 +168,7 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> dirty;
     std::vector<Rigidbody*> newBodies;
     std::vector<Touch> touching;  // sorted by key
+    std::vector<Touch> touchingNext;  // the list the next step fills
     // Requests made while Box2D is inside its step (it aborts on world changes there).
     enum class Op { AddCollider, RemoveCollider, AddBody, RemoveBody, Dirty };
     std::vector<std::pair<Op, void*>> deferred;
@@ -561,7 +594,8 @@ struct PhysicsWorld::Impl {
     }
 
     void DiffAndDispatch() {
-        std::vector<Touch> now;
+        std::vector<Touch>& now = touchingNext;  // kept from step to step: no allocation a step
+        now.clear();
         for (b2Contact* ct = box2d.GetContactList(); ct; ct = ct->GetNext()) {
             if (!ct->IsTouching()) continue;
             b2Fixture* fa = ct->GetFixtureA();
@@ -603,7 +637,7 @@ struct PhysicsWorld::Impl {
             }
         }
         for (Touch& t : now) t.contact = nullptr;
-        touching = std::move(now);
+        touching.swap(now);
         if (leaves.empty() && enters.empty()) return;
 
         BeginDispatch();
