@@ -9,7 +9,9 @@
 
 #include "platform/core/BackgroundJobs.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/SpriteAsset.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/scene/Assets.h"
 
 #ifndef CROSSTOWN_ASSET_DIR
@@ -131,6 +133,8 @@ void SpriteCache::PlaceAllOn(RenderDevice& device) {
     // In name order, so that the pages are laid out the same way every start.
     std::sort(handedOut.begin(), handedOut.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [path, asset] : handedOut) asset->PlacedOn(device);
+    // The next scene's art may open a page: it is made now, not in that scene's first frame.
+    if (SpriteAtlas* atlas = device.Atlas()) atlas->PrepareSpare();
 }
 
 bool SpriteCache::IsCached(std::string_view path) {
