@@ -4,6 +4,7 @@
 // there join by themselves.
 //
 //   BM_WholeLevel/level:K/tapping:0|1   the 600 s run (time = the whole process)
+//   BM_WholeMenu                        600 s of the main menu, its background traffic running
 //       rtf       game seconds per second of the whole process (start-up and exit included)
 //       peak_mb   the process's largest resident set
 //   BM_LevelStartup/level:K             a run of three frames, three times (medians)
@@ -18,6 +19,11 @@
 //
 // The tapping script presses, every 1.5 s and each entry in turn, the middle of the lane that
 // comes in from that entry: a car passing there stops, and the next press there lets it go.
+// The presses go on until the level ends, then the player leaves the result on screen: a press
+// at a lane's place after the end would meet the result panel's buttons and could carry the run
+// into the menu, which is not a level (BM_WholeMenu measures the menu). Where the level ends is
+// found by a first, untimed run of the same script with the same seed, which the timed run
+// repeats exactly up to that moment.
 //
 //   whole_level_bench [--seconds=S] [benchmark flags]
 #include <benchmark/benchmark.h>
@@ -56,6 +62,7 @@ constexpr double kScriptPeriod = 1.5;
 // The press points stay in the middle of the view, clear of the HUD along the edges.
 constexpr float kMostX = 2.4f, kMostY = 3.4f;
 constexpr int kStartupRuns = 3;
+constexpr int kTimedRuns = 3;
 
 struct Outcome {
     int status = -1;
@@ -63,6 +70,7 @@ struct Outcome {
     // When the first event line arrived (the level scene's activation), and the first car
     // (sent when the map starts, in the second frame); -1 without one.
     double sceneSeconds = -1, firstCarSeconds = -1;
+    double levelEndGameTime = -1;  // game time of the first "level_end" event; -1 without one
     long peakKb = 0;
 };
 
@@ -115,6 +123,8 @@ Outcome RunGame(const std::vector<std::string>& args, bool watchEvents) {
                 if (out.sceneSeconds < 0) out.sceneSeconds = now;
                 if (out.firstCarSeconds < 0 && line.find("\"car_spawned\"") != std::string::npos)
                     out.firstCarSeconds = now;
+                if (out.levelEndGameTime < 0 && line.find("\"level_end\"") != std::string::npos)
+                    out.levelEndGameTime = ParseJsonText(line, "events").value("t", -1.0);
                 line.clear();
             }
         }
@@ -134,8 +144,9 @@ Vec2 PositionOf(const Json& node) {
     return p.size() >= 2 ? Vec2{p[0].get<float>(), p[1].get<float>()} : Vec2{0, 0};
 }
 
-// The tapping script of a map: for each entry, the middle of its first path, kept in view.
-std::string TappingScript(const std::string& mapTemplate) {
+// The tapping script of a map: for each entry, the middle of its first path, kept in view;
+// presses before game time `until` only.
+std::string TappingScript(const std::string& mapTemplate, double until) {
     const std::string file = mapTemplate + ".json";
     const std::optional<std::string> text = Assets::ReadText(file);
     if (!text) return "";
@@ -169,15 +180,16 @@ std::string TappingScript(const std::string& mapTemplate) {
     script << "# " << mapTemplate << ": the lane of each entry in turn\n";
     if (points.empty()) return script.str();
     int k = 0;
-    for (double t = kScriptPeriod; t < gSeconds; t += kScriptPeriod, ++k) {
+    for (double t = kScriptPeriod; t < std::min(gSeconds, until); t += kScriptPeriod, ++k) {
         const Vec2 p = points[static_cast<size_t>(k) % points.size()];
         script << t << " tap " << p.x << " " << p.y << "\n";
     }
     return script.str();
 }
 
-std::vector<std::string> LevelArgs(int level, const bench::ScratchDir& data) {
-    return {"--headless", "--start", "main:" + std::to_string(level), "--seed", "1", "--data-dir", data.str()};
+// A headless run of level K (the data directory comes before these).
+std::vector<std::string> LevelArgs(int level) {
+    return {"--headless", "--start", "main:" + std::to_string(level), "--seed", "1"};
 }
 
 bool PrepareData(const bench::ScratchDir& data, benchmark::State& state) {
@@ -186,33 +198,70 @@ bool PrepareData(const bench::ScratchDir& data, benchmark::State& state) {
     return false;
 }
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The arguments of a run after --data-dir DIR: the scene to start and what to do.
+using RunArgs = std::vector<std::string>;
+
+// The timed runs of the game (kTimedRuns, each in a fresh data directory with the same save,
+// the same seed and script), the iteration's time their median, so that a moment of load on a
+// shared machine does not make the figure; false (and the benchmark skipped) when the game failed.
+bool TimeWholeRun(benchmark::State& state, const RunArgs& args) {
+    std::vector<double> walls;
+    long peakKb = 0;
+    for (int i = 0; i < kTimedRuns; ++i) {
+        bench::ScratchDir data("crosstown-whole-level-");
+        if (!PrepareData(data, state)) return false;
+        RunArgs all = {"--data-dir", data.str()};
+        all.insert(all.end(), args.begin(), args.end());
+        const Outcome run = RunGame(all, false);
+        if (run.status != 0) {
+            state.SkipWithError(("the game exited with status " + std::to_string(run.status)).c_str());
+            return false;
+        }
+        walls.push_back(run.wallSeconds);
+        peakKb = std::max(peakKb, run.peakKb);
+    }
+    const double wall = Median(walls);
+    state.SetIterationTime(wall);
+    state.counters["rtf"] = gSeconds / wall;
+    state.counters["peak_mb"] = double(peakKb) / 1024.0;
+    return true;
+}
+
 void BM_WholeLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const bool tapping = state.range(1) != 0;
     for (auto _ : state) {
-        bench::ScratchDir data("crosstown-whole-level-");
-        if (!PrepareData(data, state)) return;
-        std::vector<std::string> args = LevelArgs(level, data);
+        RunArgs args = LevelArgs(level);
         args.insert(args.end(), {"--run-for", std::to_string(gSeconds)});
+        bench::ScratchDir scripts("crosstown-whole-level-script-");
         if (tapping) {
-            const std::string script = (data.path() / "taps.txt").string();
-            std::ofstream(script) << TappingScript(bench::LevelMapTemplates()[static_cast<size_t>(level - 1)]);
+            const std::string map = bench::LevelMapTemplates()[static_cast<size_t>(level - 1)];
+            const std::string script = (scripts.path() / "taps.txt").string();
+            std::ofstream(script) << TappingScript(map, gSeconds);
             args.insert(args.end(), {"--script", script});
+            // The untimed run that finds where the level ends.
+            bench::ScratchDir first("crosstown-whole-level-");
+            if (!PrepareData(first, state)) return;
+            RunArgs firstArgs = {"--data-dir", first.str()};
+            firstArgs.insert(firstArgs.end(), args.begin(), args.end());
+            const double end = RunGame(firstArgs, true).levelEndGameTime;
+            std::ofstream(script) << TappingScript(map, end < 0 ? gSeconds : end);
         }
-        const Outcome run = RunGame(args, false);
-        if (run.status != 0) {
-            state.SkipWithError(("the game exited with status " + std::to_string(run.status)).c_str());
-            return;
-        }
-        state.SetIterationTime(run.wallSeconds);
-        state.counters["rtf"] = gSeconds / run.wallSeconds;
-        state.counters["peak_mb"] = double(run.peakKb) / 1024.0;
+        if (!TimeWholeRun(state, args)) return;
     }
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+// The main menu left on screen for the run's length: what a player idling there costs, and what
+// a run that leaves its level for the menu pays from then on.
+void BM_WholeMenu(benchmark::State& state) {
+    for (auto _ : state)
+        if (!TimeWholeRun(state, {"--headless", "--start", "menu", "--seed", "1", "--run-for", std::to_string(gSeconds)}))
+            return;
 }
 
 void BM_LevelStartup(benchmark::State& state) {
@@ -223,7 +272,9 @@ void BM_LevelStartup(benchmark::State& state) {
         for (int i = 0; i < kStartupRuns; ++i) {
             bench::ScratchDir data("crosstown-level-startup-");
             if (!PrepareData(data, state)) return;
-            std::vector<std::string> args = LevelArgs(level, data);
+            std::vector<std::string> args = {"--data-dir", data.str()};
+            const std::vector<std::string> levelArgs = LevelArgs(level);
+            args.insert(args.end(), levelArgs.begin(), levelArgs.end());
             args.insert(args.end(), {"--run-for", "0.05"});  // three frames
             const Outcome run = RunGame(args, true);
             if (run.status != 0 || run.sceneSeconds < 0 || run.firstCarSeconds < 0) {
@@ -280,6 +331,10 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("BM_WholeMenu", ct::BM_WholeMenu)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

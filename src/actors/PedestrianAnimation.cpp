@@ -28,7 +28,11 @@ void PedestrianAnimation::Start() {
 
 void PedestrianAnimation::Update() {
     GameObject* root = gameObject().parent();
-    auto* person = root ? root->GetComponent<Pedestrian>() : nullptr;
+    if (root != personOf_ || !person_) {
+        personOf_ = root;
+        person_ = root ? root->GetComponent<Pedestrian>() : nullptr;
+    }
+    const Pedestrian* person = person_.get();
     isWalking = person && person->move;
 }
 

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Sprite.h"
 
 namespace ct {
 
+class Pedestrian;
 class SpriteRenderer;
 
 class PedestrianAnimation : public Component {
@@ -32,6 +34,9 @@ private:
     int direction = 0;
     SpriteRenderer* SR = nullptr;
     const std::vector<Sprite>* sprites = &top;
+    // The person this picture walks for (the parent's), found once per parent.
+    const GameObject* personOf_ = nullptr;
+    Ref<Pedestrian> person_;
 };
 
 }  // namespace ct

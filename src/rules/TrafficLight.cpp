@@ -49,7 +49,9 @@ void TrafficLight::Start() {
 void TrafficLight::Update() {
     // Colours come from authored data and from controllers; one outside 0..2 has no picture.
     if (!ValidColour(color)) return;
-    if (auto* renderer = GetComponent<SpriteRenderer>()) renderer->sprite = states[static_cast<size_t>(color)];
+    if (!renderer_) renderer_ = GetComponent<SpriteRenderer>();
+    const Sprite& shown = states[static_cast<size_t>(color)];
+    if (SpriteRenderer* renderer = renderer_.get(); renderer && !(renderer->sprite == shown)) renderer->sprite = shown;
 }
 
 Routine TrafficLight::work() {

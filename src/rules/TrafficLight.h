@@ -6,10 +6,13 @@
 #include <array>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Sprite.h"
 
 namespace ct {
+
+class SpriteRenderer;
 
 class TrafficLight : public Component {
 public:
@@ -37,6 +40,7 @@ public:
 private:
     bool colorGiven_ = false;  // SetColor ran before Start
     bool started_ = false;
+    Ref<SpriteRenderer> renderer_;  // the picture the frame step sets, found once
 };
 
 }  // namespace ct

@@ -48,13 +48,24 @@ void CarAutoBreak::Start() {
     StartRoutine(doWork());
 }
 
+CarSensor* CarAutoBreak::FindSensor() {
+    // Looked up once, not every frame: by name among the children and by type, that is a walk
+    // over the car's parts for each car each frame. Again only when it is gone.
+    if (!sensor_) {
+        GameObject* sensorObject = gameObject().FindChild("sensor");
+        sensor_ = Ref<CarSensor>(sensorObject ? sensorObject->GetComponent<CarSensor>() : nullptr);
+    }
+    CarSensor* sensor = sensor_.get();
+    // A car on its way out (removed at the end of the frame) has no sensor to brake for.
+    return sensor && !sensor->gameObject().IsBeingRemoved() ? sensor : nullptr;
+}
+
 Routine CarAutoBreak::doWork() {
     while (true) {
         if (CarController* controller = carC.get()) {
             bool brake = false;
             if (enable || upgradeEnabled) {
-                GameObject* sensorObject = gameObject().FindChild("sensor");
-                CarSensor* sensor = sensorObject ? sensorObject->GetComponent<CarSensor>() : nullptr;
+                CarSensor* sensor = FindSensor();
                 brake = sensor && sensor->HasCarInFront;
             }
             controller->isAutoStopped = brake;

@@ -9,6 +9,7 @@
 namespace ct {
 
 class CarController;
+class CarSensor;
 class GameManager;
 
 class CarAutoBreak : public Component {
@@ -26,7 +27,11 @@ public:
     Routine doWork();
 
 private:
+    // The "sensor" child's sensor, found on first use.
+    CarSensor* FindSensor();
+
     Ref<CarController> carC;
+    Ref<CarSensor> sensor_;
 };
 
 }  // namespace ct

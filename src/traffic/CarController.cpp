@@ -125,6 +125,8 @@ void CarController::Start() {
     CreateTouchableObject();
 }
 
+void CarController::SetGameManager(GameManager* gm) { GM = Ref<GameManager>(gm); }
+
 void CarController::CreateTouchableObject() {
     GameObject* body = gameObject().FindChild("body");
     if (!body) return;

@@ -80,6 +80,9 @@ public:
     void ContinueGame(const Collision& collision);
 
     bool animationPlaying() const { return isAnimationPlaying; }
+    // The manager whose revival state judges this car's crashes (Start takes the scene's
+    // "GameManager"); a benchmark with several maps in play gives each map one of its own.
+    void SetGameManager(GameManager* gm);
     GameObject* signalArrows() const { return animatedSignals.get(); }
 
 private:

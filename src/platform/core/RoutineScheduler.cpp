@@ -121,9 +121,13 @@ bool RoutineScheduler::IsDue(const RoutineState* s) const {
 }
 
 void RoutineScheduler::RunFrame() {
+    constexpr size_t kAhead = 8;
     // Routines started during this pass have already run their first step and wait for a
     // later frame, so appending while we walk is safe.
     for (size_t i = 0; i < order_.size(); ++i) {
+        // Each car has routines of its own, spread over the heap: ask for the next ones early.
+        if (i + kAhead < order_.size())
+            if (const RoutineState* ahead = order_[i + kAhead]) __builtin_prefetch(ahead);
         RoutineState* s = order_[i];
         if (!s || s->running || s->stopped) continue;
         if (IsDue(s)) Resume(s);

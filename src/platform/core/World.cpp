@@ -98,7 +98,15 @@ void World::RunStarts() {
 void World::RunUpdates() {
     inUpdate_ = true;
     const size_t n = updaters_.size();
+    // With thousands of cars the components and their objects lie all over the heap: ask for
+    // them a few steps ahead (the component first, its object once the component has come in),
+    // so that the walk does not wait on memory at every step.
+    constexpr size_t kComponentAhead = 8, kObjectAhead = 4;
     for (size_t i = 0; i < n; ++i) {
+        if (i + kComponentAhead < n)
+            if (const Component* ahead = updaters_[i + kComponentAhead]) __builtin_prefetch(ahead);
+        if (i + kObjectAhead < n)
+            if (const Component* ahead = updaters_[i + kObjectAhead]) __builtin_prefetch(&ahead->gameObject_->activeInHierarchy_);
         Component* c = updaters_[i];
         if (c && c->enabled_ && c->gameObject_->activeInHierarchy_) c->Update();
     }

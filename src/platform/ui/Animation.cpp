@@ -12,7 +12,30 @@ namespace ct {
 
 namespace {
 
-const char* const kProperties[] = {"scale", "alpha", "position", "anchoredPosition", "active"};
+struct PropertyName {
+    const char* name;
+    AnimatedProperty what;
+};
+const PropertyName kProperties[] = {{"scale", AnimatedProperty::Scale},
+                                    {"alpha", AnimatedProperty::Alpha},
+                                    {"position", AnimatedProperty::Position},
+                                    {"anchoredPosition", AnimatedProperty::AnchoredPosition},
+                                    {"active", AnimatedProperty::Active}};
+
+// Whether `target` is still what `path` names below `root`: alive, staying, and each of its
+// names up to `root` the path's, last first (the lookup by path, walked backwards).
+bool StillAt(const GameObject& target, const GameObject& root, std::string_view path) {
+    const GameObject* at = &target;
+    while (!path.empty()) {
+        if (!at || at->IsBeingRemoved()) return false;
+        const size_t slash = path.rfind('/');
+        const std::string_view part = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (at->name() != part) return false;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
+        at = at->parent();
+    }
+    return at == &root;
+}
 
 // Linear between the keys around t; before the first key the first, after the last the last.
 AnimationKey SampleTrack(const AnimationTrack& track, float t) {
@@ -67,9 +90,12 @@ void ReadField(const Json& j, AnimationClip& out, const FieldReader& r) {
                     else if (t.key() != "keys")
                         tr.Child(t.key()).Fail("unknown key '" + t.key() + "'");
                 }
-                if (std::find(std::begin(kProperties), std::end(kProperties), track.property) == std::end(kProperties))
+                const auto known = std::find_if(std::begin(kProperties), std::end(kProperties),
+                                                [&](const PropertyName& p) { return track.property == p.name; });
+                if (known == std::end(kProperties))
                     tr.Child("property").Fail("unknown property '" + track.property +
                                               "' (scale, alpha, position, anchoredPosition, active)");
+                track.what = known->what;
                 const Json* keys = tj.contains("keys") ? &tj["keys"] : nullptr;
                 if (!keys || !keys->is_array() || keys->empty()) tr.Child("keys").Fail("a track needs keys");
                 for (size_t n = 0; n < keys->size(); ++n) {
@@ -144,28 +170,51 @@ void Animation::Update() {
     Apply(clip, time_);
 }
 
+GameObject* Animation::TargetOf(const AnimationClip& clip, size_t track) {
+    const std::string& path = clip.tracks[track].target;
+    if (path.empty() || path == ".") return &gameObject();
+    if (targetsOf_ != &clip || targets_.size() != clip.tracks.size()) {
+        targetsOf_ = &clip;
+        targets_.assign(clip.tracks.size(), nullptr);
+    }
+    Ref<GameObject>& known = targets_[track];
+    if (GameObject* target = known.get(); target && StillAt(*target, gameObject(), path)) return target;
+    GameObject* found = gameObject().FindChild(path);
+    known = found;
+    return found;
+}
+
 void Animation::Apply(const AnimationClip& clip, float t) {
-    for (const AnimationTrack& track : clip.tracks) {
+    for (size_t i = 0; i < clip.tracks.size(); ++i) {
+        const AnimationTrack& track = clip.tracks[i];
         if (track.keys.empty()) continue;
-        GameObject* target = track.target.empty() || track.target == "." ? &gameObject()
-                                                                          : gameObject().FindChild(track.target);
+        GameObject* target = TargetOf(clip, i);
         if (!target) continue;  // a clip shared by objects that lack some parts
         AnimationKey k = SampleTrack(track, t);
         const Vec3& v = k.value;
-        if (track.property == "scale") {
-            target->SetLocalScale(v);
-        } else if (track.property == "position") {
-            Vec3 p = target->localPosition();
-            target->SetLocalPosition({v.x, k.count > 1 ? v.y : p.y, k.count > 2 ? v.z : p.z});
-        } else if (track.property == "anchoredPosition") {
-            if (RectTransform* rt = RectTransform::Of(*target)) rt->anchoredPosition = {v.x, k.count > 1 ? v.y : rt->anchoredPosition.y};
-        } else if (track.property == "alpha") {
-            // UI images and texts, and world sprites (effects that fade out).
-            for (UIGraphic* g : target->GetComponents<UIGraphic>()) g->color.a = v.x;
-            for (SpriteRenderer* r : target->GetComponents<SpriteRenderer>()) r->color.a = v.x;
-        } else if (track.property == "active") {
-            bool on = v.x >= 0.5f;
-            if (target->activeSelf() != on) target->SetActive(on);
+        switch (track.what) {
+            case AnimatedProperty::Scale:
+                target->SetLocalScale(v);
+                break;
+            case AnimatedProperty::Position: {
+                Vec3 p = target->localPosition();
+                target->SetLocalPosition({v.x, k.count > 1 ? v.y : p.y, k.count > 2 ? v.z : p.z});
+                break;
+            }
+            case AnimatedProperty::AnchoredPosition:
+                if (RectTransform* rt = RectTransform::Of(*target))
+                    rt->anchoredPosition = {v.x, k.count > 1 ? v.y : rt->anchoredPosition.y};
+                break;
+            case AnimatedProperty::Alpha:
+                // UI images and texts, and world sprites (effects that fade out).
+                for (UIGraphic* g : target->GetComponents<UIGraphic>()) g->color.a = v.x;
+                for (SpriteRenderer* r : target->GetComponents<SpriteRenderer>()) r->color.a = v.x;
+                break;
+            case AnimatedProperty::Active: {
+                const bool on = v.x >= 0.5f;
+                if (target->activeSelf() != on) target->SetActive(on);
+                break;
+            }
         }
     }
 }

@@ -5,7 +5,8 @@
 namespace ct {
 
 void RowLayout::Update() {
-    std::vector<RectTransform*> shown;
+    std::vector<RectTransform*>& shown = shown_;
+    shown.clear();
     for (const Ref<GameObject>& item : items)
         if (item && item->activeSelf())
             if (RectTransform* rect = RectTransform::Of(*item)) shown.push_back(rect);

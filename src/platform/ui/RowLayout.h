@@ -9,12 +9,17 @@
 
 namespace ct {
 
+class RectTransform;
+
 class RowLayout : public Component {
 public:
     std::vector<Ref<GameObject>> items;
     float spacing = 132;
 
     void Update() override;
+
+private:
+    std::vector<RectTransform*> shown_;  // this frame's active items, kept to spare an allocation
 };
 
 }  // namespace ct

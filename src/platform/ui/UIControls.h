@@ -86,9 +86,12 @@ struct AnimationKey {
     Vec3 value{};
     int count = 3;  // how many of x, y, z the key gives (position keeps an unnamed z)
 };
+// What a track moves; read from its "property" name when the clip is read.
+enum class AnimatedProperty { Scale, Alpha, Position, AnchoredPosition, Active };
 struct AnimationTrack {
     std::string target;        // child path, "" for the animated object itself
     std::string property;      // "scale", "alpha", "position", "anchoredPosition", "active"
+    AnimatedProperty what = AnimatedProperty::Scale;  // the same, as the frame step reads it
     std::vector<AnimationKey> keys;
 };
 struct AnimationClip {
@@ -117,7 +120,12 @@ public:
 private:
     const AnimationClip* playing_ = nullptr;
     float time_ = 0;
+    // The objects the tracks of `targetsOf_` moved last, one per track: looked up by path once,
+    // not every frame (a map's object has hundreds of children to compare names with).
+    const AnimationClip* targetsOf_ = nullptr;
+    std::vector<Ref<GameObject>> targets_;
     void Apply(const AnimationClip& clip, float t);
+    GameObject* TargetOf(const AnimationClip& clip, size_t track);
 };
 
 }  // namespace ct

@@ -66,6 +66,38 @@ TEST_F(UiAnimationTest, ScaleActiveAndAlphaFollowTheKeysAndStandStillAtTimeScale
     EXPECT_EQ(popup->localScale(), Vec3(0, 0, 1));
 }
 
+// A track's target is looked up by its path once and kept; whenever the object it kept is no
+// longer what the path names (removed, renamed, moved away) the path is looked up again.
+TEST_F(UiAnimationTest, ATrackMovesWhatItsPathNamesNowAfterTheTreeChanges) {
+    GameObject* popup = Build(kPopUp)->FindChild("popup");
+    auto* anim = popup->GetComponent<Animation>();
+    GameObject* badge = popup->FindChild("badge");
+    anim->Play("open");
+    Frame(0.3);
+    EXPECT_TRUE(badge->activeSelf());
+
+    // The badge goes; a new one takes its name: the next play shows the new one.
+    world.Destroy(badge);
+    Frame(0.01);
+    GameObject* second = world.CreateObject("badge", popup);
+    second->SetActive(false);
+    anim->Play("open");
+    Frame(0.3);
+    EXPECT_TRUE(second->activeSelf()) << "the removed badge's replacement";
+
+    // Renamed away, it is no longer the track's target; an object moved in under the name is.
+    second->SetName("old badge");
+    GameObject* third = world.CreateObject("other", nullptr);
+    third->SetActive(false);
+    third->SetParent(popup);
+    third->SetName("badge");
+    second->SetActive(false);
+    anim->Play("open");
+    Frame(0.3);
+    EXPECT_FALSE(second->activeSelf()) << "renamed: not the badge any more";
+    EXPECT_TRUE(third->activeSelf()) << "moved in under the name";
+}
+
 TEST_F(UiAnimationTest, LoopingClipWrapsAndUnknownNamesOnlyLog) {
     GameObject* popup = Build(kPopUp)->FindChild("popup");
     auto* anim = popup->GetComponent<Animation>();
