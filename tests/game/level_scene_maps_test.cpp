@@ -42,5 +42,31 @@ TEST(LevelSceneMaps, OnlyTheSelectedMapIsBuiltAndItPlays) {
     EventLog::Close();
 }
 
+TEST(LevelSceneMaps, AMapBuiltAheadIsTheOneSwitchedOn) {
+    // A window started in a level builds its map before the first frame, so that its art is
+    // asked for early; the frame step then only switches it on.
+    Ref<GameObject> prepared, waypoints;
+    int children = 0;
+    bool wokeEarly = true;
+    PlayedGame g(GameStart{.scene = "main", .level = 2, .beforeFirstFrame = [&](PlayedGame& game) {
+        game.gm().PrepareSelectedMap();
+        GameObject* map = game.Find("maps")->GetChild(1);
+        ASSERT_FALSE(map->HasPendingContent());
+        EXPECT_FALSE(map->activeSelf());
+        prepared = Ref<GameObject>(map);
+        waypoints = Ref<GameObject>(map->FindChild("Waypoints"));
+        children = map->childCount();
+        wokeEarly = game.world().Find("Waypoints") != nullptr;
+    }});
+    g.Frames(2);
+    EXPECT_FALSE(wokeEarly) << "built, not switched on";
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(g.gm().MapObject.get(), prepared.get());
+    EXPECT_TRUE(prepared->activeInHierarchy());
+    ASSERT_TRUE(waypoints);
+    EXPECT_EQ(g.world().Find("Waypoints"), waypoints.get());
+    EXPECT_EQ(prepared->childCount(), children) << "its own content, not built again";
+}
+
 }  // namespace
 }  // namespace ct
