@@ -15,6 +15,9 @@
 //       first_frame_outside_ms, first_frame_draw_ms, first_frame_present_ms
 //                           that frame's work outside drawing (the level starting), its drawing
 //                           and, of the drawing, the present (the window's first)
+//       first_frame_busy_ms that frame's own time, outside drawing plus drawing: on a window
+//                           held to 60 frames a second an interval is never under 16.7 ms, so
+//                           whether the frame fits in its 16 ms reads here
 //       copy_ms             the floor frame's drawing (median)
 //       draw_over_copy      draw_median_ms / copy_ms (goal <= 2)
 //       batches             geometry calls of a frame (median)
@@ -25,6 +28,7 @@
 //       change_scenes_ms    of it, the scene change
 //       drawn_frame_ms      the level's first drawn frame, the one after it
 //       first_frame_ms      the longer of the two: the level's first frame as the player meets it
+//       first_frame_busy_ms the longer of the two frames' own times (outside drawing plus drawing)
 //       ahead_max_ms        the most a menu frame spent changing or preparing scenes (the
 //                           level scene's templates are loaded ahead, one a frame)
 //   BM_DrawBatches             a level map with 10 and with 3000 cars of the game's models, drawn
@@ -197,6 +201,7 @@ void BM_WindowedLevel(benchmark::State& state) {
         state.counters["first_frame_outside_ms"] = frames[0].outside;
         state.counters["first_frame_draw_ms"] = frames[0].draw;
         state.counters["first_frame_present_ms"] = frames[0].present;
+        state.counters["first_frame_busy_ms"] = frames[0].total;
         state.counters["copy_ms"] = floor;
         state.counters["draw_over_copy"] = floor > 0 ? Percentile(draws, 50) / floor : 0;
         state.counters["batches"] = Percentile(batches, 50);
@@ -247,6 +252,7 @@ void BM_LevelFromMenu(benchmark::State& state) {
         state.counters["change_scenes_ms"] = at[0].scenes;
         state.counters["drawn_frame_ms"] = at[2].interval;
         state.counters["first_frame_ms"] = std::max(at[1].interval, at[2].interval);
+        state.counters["first_frame_busy_ms"] = std::max(at[0].total, at[1].total);
         state.counters["ahead_max_ms"] = ahead;
     }
 }

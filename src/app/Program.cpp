@@ -21,6 +21,7 @@
 #include "platform/engine/StopSignal.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/render/SpritePixelCache.h"
 #include "platform/scene/Template.h"
@@ -67,6 +68,9 @@ std::optional<std::string> StartScene(Engine& engine, const Options& options) {
         gm->LoadCars();
         SceneManager::Of(world).LoadSceneNow(scene);
         gm->actualScene = scene;
+        // A window asks for the level's art before the first frame (see Run); a headless run
+        // builds the map when the game manager switches it on.
+        if (scene == "main" && !options.headless) gm->PrepareSelectedMap();
         return std::nullopt;
     }
     SceneManager::Of(world).LoadSceneNow(scene);
@@ -194,6 +198,9 @@ int Run(const Options& options) {
                 // loads the level scene's templates while the menu shows, so that the frame that
                 // leaves the menu for a level only builds it.
                 if (!options.headless) {
+                    // The first scene's art goes on the sprite pages now, before its first
+                    // frame, rather than at its first draw.
+                    if (RenderSystem* render = engine.renderer()) SpriteCache::PlaceAllOn(render->device());
                     SpriteCache::DecodeAllAhead("sprites");
                     SceneManager::Of(engine.world()).LoadTemplatesAhead("main");
                 }

@@ -89,6 +89,11 @@ void GameManager::Update() {
     if (actualScene == "main" && !MapObject) ActivateSelectedMap();
 }
 
+void GameManager::PrepareSelectedMap() {
+    GameObject* maps = gameObject().world().Find("maps");
+    if (GameObject* map = maps ? maps->GetChild(CurrentSelectedMap) : nullptr) gameObject().world().BuildPendingContent(map);
+}
+
 void GameManager::ActivateSelectedMap() {
     GameObject* maps = gameObject().world().Find("maps");
     GameObject* map = maps ? maps->GetChild(CurrentSelectedMap) : nullptr;

@@ -105,6 +105,10 @@ public:
     // Stores the result, pays the coins, saves, and after 2 s opens the reward panel (or the
     // one-time new-cars notice).
     Routine EndGameC();
+    // Builds the selected map of the level scene now, still switched off, so that its art is
+    // asked for before the level's first frame (a window starting in a level); its activation
+    // in the frame step then only switches it on. Nothing when there is no such map.
+    void PrepareSelectedMap();
 
     // ---- Revival upgrade ----
     // Closes the 0.5 s window after the revival protection absorbed a crash.

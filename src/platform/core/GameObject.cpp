@@ -41,7 +41,13 @@ void GameObject::Touch() {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    if (inWorld_) world_->OnActiveChanged(this);
+    if (!inWorld_) return;
+    try {
+        world_->OnActiveChanged(this);
+    } catch (...) {
+        activeSelf_ = !active;  // content that could not be built: the object stays as it was
+        throw;
+    }
 }
 
 GameObject* GameObject::GetChild(int index) const {

@@ -12,7 +12,20 @@
 namespace ct {
 
 class Component;
+class GameObject;
 class World;
+
+// What an object still has to be made of: the scene builder leaves an inactive template instance
+// of a scene as its bare object (name, place in the tree, placement) and builds its components
+// and children the first time it becomes active in the hierarchy, so that a level scene does not
+// build the maps of every other level.
+class PendingContent {
+public:
+    virtual ~PendingContent() = default;
+    // Builds the content below `object`, which joins the world still switched off. Throws
+    // DataError for broken data; then the object is left as it was.
+    virtual void Build(GameObject& object) = 0;
+};
 
 // Parent-relative placement composed parent by parent into world placement.
 struct Affine2D {
@@ -46,6 +59,9 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
+
+    // True while its content waits for its first activation (see PendingContent).
+    bool HasPendingContent() const { return pendingContent_ != nullptr; }
 
     // Marked by Destroy; the object is still there until the end of the frame.
     bool IsBeingRemoved() const { return removing_; }
@@ -157,6 +173,7 @@ private:
     size_t nameSlot_ = 0;       // index among the world's objects of the same name
     mutable size_t siblingIndex_ = 0;  // its place among its siblings when last asked
     std::vector<std::unique_ptr<Component>> components_;
+    std::unique_ptr<PendingContent> pendingContent_;
 };
 
 }  // namespace ct

@@ -271,6 +271,7 @@ void World::AdoptTrees(std::vector<std::unique_ptr<GameObject>> objects, const s
         o->poolIndex_ = pool_.size();
         IndexName(o.get());
         for (auto& c : o->components_) IndexComponent(c.get());
+        if (o->pendingContent_) ++pendingContents_;
         pool_.push_back(std::move(o));
     }
     // Join: links and active flags, no component runs yet.
@@ -298,7 +299,55 @@ void World::AdoptTrees(std::vector<std::unique_ptr<GameObject>> objects, const s
     }
 }
 
+void World::AdoptContent(GameObject* owner, std::vector<std::unique_ptr<GameObject>> objects) {
+    for (auto& c : owner->components_) IndexComponent(c.get());  // the ones it had are indexed already
+    for (auto& o : objects) {
+        o->inWorld_ = true;
+        o->sceneId_ = owner->sceneId_;
+        o->poolIndex_ = pool_.size();
+        o->activeInHierarchy_ = false;
+        IndexName(o.get());
+        for (auto& c : o->components_) IndexComponent(c.get());
+        if (o->pendingContent_) ++pendingContents_;
+        pool_.push_back(std::move(o));
+    }
+}
+
+void World::BuildPendingContent(GameObject* object) {
+    if (!object->pendingContent_) return;
+    std::unique_ptr<PendingContent> content = std::move(object->pendingContent_);
+    if (object->inWorld_) --pendingContents_;
+    try {
+        content->Build(*object);
+    } catch (...) {
+        object->pendingContent_ = std::move(content);
+        if (object->inWorld_) ++pendingContents_;
+        throw;
+    }
+}
+
+void World::BuildContentSwitchedOn(GameObject* o) {
+    if (pendingContents_ == 0) return;
+    struct Step {
+        GameObject* object;
+        bool aboveActive;
+    };
+    std::vector<Step> stack{{o, !o->parent_ || o->parent_->activeInHierarchy_}};
+    while (!stack.empty()) {
+        const Step step = stack.back();
+        stack.pop_back();
+        GameObject* x = step.object;
+        const bool on = x->inWorld_ && x->activeSelf_ && step.aboveActive;
+        if (!on || (x->activeInHierarchy_ && x != o)) continue;  // stays off, or nothing changes below
+        BuildPendingContent(x);
+        for (GameObject* child : x->children_) stack.push_back({child, true});
+    }
+}
+
 void World::OnActiveChanged(GameObject* o) {
+    // Content that waits for this activation is built first, while every flag is as it was: a
+    // fault in it changes nothing.
+    BuildContentSwitchedOn(o);
     // First every flag of the branch, then the components: an Awake in a map that was just
     // switched on must already find the map's children by name.
     std::vector<Ref<GameObject>> woken, slept;
@@ -447,6 +496,10 @@ void World::FinalizeObject(GameObject* object) {
         stack.pop_back();
         tree.push_back(o);
         o->removing_ = true;
+        if (o->pendingContent_) {
+            o->pendingContent_.reset();  // never built
+            --pendingContents_;
+        }
         for (GameObject* c : o->children_) stack.push_back(c);
     }
     for (GameObject* o : tree) {

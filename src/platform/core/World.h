@@ -134,6 +134,14 @@ public:
     void AdoptTrees(std::vector<std::unique_ptr<GameObject>> objects, const std::vector<GameObject*>& roots,
                     GameObject* parent);
     std::unique_ptr<GameObject> NewDetachedObject(std::string name);
+    // Takes the content just built for `owner`, an object already in the world that is still
+    // switched off (its pending content): the new objects below it join the world and its new
+    // components are indexed; nothing wakes until `owner` becomes active.
+    void AdoptContent(GameObject* owner, std::vector<std::unique_ptr<GameObject>> objects);
+    // Builds the pending content of `object` now, if it has any (its first activation does
+    // this; a reference into it from other data too). Throws DataError; the content then
+    // stays pending.
+    void BuildPendingContent(GameObject* object);
     void OnActiveChanged(GameObject* object);
     void OnComponentAdded(Component* component);
     void OnComponentEnabledChanged(Component* component);
@@ -147,6 +155,9 @@ public:
 
 private:
     friend class GameObject;
+    // Builds the pending content of every object that switching `object` on or moving it makes
+    // active in the hierarchy, outermost first, before any flag changes.
+    void BuildContentSwitchedOn(GameObject* object);
     void WakeTree(GameObject* object);
     void SleepTree(GameObject* object);
     void Wake(Component* c);
@@ -198,6 +209,7 @@ private:
     std::unordered_map<std::type_index, void*> services_;
     std::vector<std::shared_ptr<void>> owned_;
     int activeSceneId_ = 0;
+    size_t pendingContents_ = 0;  // objects of the world whose content waits for their activation
     int targetFrameRate_ = 60;
     bool realTimeFrames_ = false;
     bool measurePhases_ = false;

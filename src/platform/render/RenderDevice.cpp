@@ -92,8 +92,7 @@ bool RenderDevice::Open(Mode mode, int width, int height) {
     }
     rendererId_ = RegisterRenderer();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    // A window draws every frame: its first sprite page is made now, not in the first frame.
-    if (mode == Mode::Windowed) Atlas()->Prepare();
+    if (mode == Mode::Windowed) DrawFirstFrames();
     lastPresentTicks_ = SDL_GetTicks64();
     return true;
 }
@@ -159,12 +158,28 @@ bool RenderDevice::OpenWindowed(int width, int height) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     LogLine("Renderer ", info.name, vsync_ ? " with vsync" : " without vsync (frames held at 60 per second)");
     UpdateViewport();
-    // A window's first present costs far more than the others (the window system sets it up):
-    // a black one now, while the game is still loading, rather than in a level's first frame.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
     return kDrawsThroughImage ? gameTarget_ != nullptr : true;
+}
+
+void RenderDevice::DrawFirstFrames() {
+    // A sprite page, a pixel uploaded to it, a sprite drawn from it and a shape into the game
+    // image, the image put in the window: what every frame does.
+    SpriteAtlas* atlas = Atlas();
+    atlas->Prepare();
+    SDL_Surface* pixel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    const SpriteTexture sprite = pixel ? atlas->Add(pixel) : SpriteTexture{};
+    if (pixel) SDL_FreeSurface(pixel);
+    BeginFrame({0, 0, 0, 1});
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Vertex triangle[3] = {{{0, 0}, white, {sprite.u0, sprite.v0}},
+                                    {{8, 0}, white, {sprite.u1, sprite.v0}},
+                                    {{0, 8}, white, {sprite.u0, sprite.v1}}};
+    if (sprite) SDL_RenderGeometry(renderer_, sprite.texture, triangle, 3, nullptr, 0);
+    SDL_RenderGeometry(renderer_, nullptr, triangle, 3, nullptr, 0);
+    SDL_RenderFlush(renderer_);
+    // Then the frame the player sees while the game loads: black.
+    BeginFrame({0, 0, 0, 1});
+    EndFrame();
 }
 
 SpriteAtlas* RenderDevice::Atlas() {

@@ -90,6 +90,10 @@ public:
 private:
     bool OpenHeadless(int width, int height);
     bool OpenWindowed(int width, int height);
+    // A window's first draws of each kind and its first present cost far more than later ones
+    // (the driver makes its shaders and the textures' storage then): one of each now, out of
+    // sight, and a black present, while the game is still loading.
+    void DrawFirstFrames();
     void UpdateViewport();
     void LimitFrameRate();
 

@@ -12,24 +12,41 @@ SpriteAtlas::~SpriteAtlas() {
     // The renderer frees its textures with it; the device drops the atlas before that.
     for (Page& p : pages_)
         if (p.texture) SDL_DestroyTexture(p.texture);
+    if (spare_) SDL_DestroyTexture(spare_);
 }
 
-bool SpriteAtlas::NewPage() {
+SDL_Texture* SpriteAtlas::MakePageTexture() {
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
     if (!texture) {
         LogLine("Cannot make a sprite page: ", SDL_GetError());
-        return false;
+        return nullptr;
     }
     // Left as the renderer made it: nothing outside a sprite's block is ever sampled, as its
     // padding is wider than filtering reaches.
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // A first upload makes the texture's storage, which costs as much as the making: now, not
+    // with the first sprite (the block that lands here covers the pixel).
+    const uint32_t clear = 0;
+    const SDL_Rect corner{0, 0, 1, 1};
+    SDL_UpdateTexture(texture, &corner, &clear, 4);
+    return texture;
+}
+
+bool SpriteAtlas::NewPage() {
+    SDL_Texture* texture = spare_ ? spare_ : MakePageTexture();
+    spare_ = nullptr;
+    if (!texture) return false;
     pages_.push_back({texture, 0, 0, 0});
     return true;
 }
 
 void SpriteAtlas::Prepare() {
     if (pages_.empty()) NewPage();
+}
+
+void SpriteAtlas::PrepareSpare() {
+    if (!spare_) spare_ = MakePageTexture();
 }
 
 bool SpriteAtlas::Reserve(int w, int h, int& x, int& y) {

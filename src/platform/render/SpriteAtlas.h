@@ -36,6 +36,9 @@ public:
     // Makes the first page now (a window does this when it opens: a page takes a while to
     // make, which a level's first frame should not wait for).
     void Prepare();
+    // Makes the page after the last one ahead, so that the sprite that opens it does not wait
+    // 12-18 ms for it (a window does this once the first scene's art is placed).
+    void PrepareSpare();
     int pageCount() const { return static_cast<int>(pages_.size()); }
 
 private:
@@ -44,11 +47,13 @@ private:
         int shelfY = 0, shelfHeight = 0, cursorX = 0;  // the shelf being filled, left to right
     };
     bool NewPage();
+    SDL_Texture* MakePageTexture();
     // A place for a w x h block (padding included) on the last page, if it has room.
     bool Reserve(int w, int h, int& x, int& y);
 
     SDL_Renderer* renderer_;
     std::vector<Page> pages_;
+    SDL_Texture* spare_ = nullptr;  // the next page, made ahead
 };
 
 }  // namespace ct

@@ -9,7 +9,9 @@
 
 #include "platform/core/BackgroundJobs.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/SpriteAsset.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/scene/Assets.h"
 
 #ifndef CROSSTOWN_ASSET_DIR
@@ -61,7 +63,11 @@ std::shared_ptr<const SpriteAsset> Load(std::string_view pathView) {
     // Another thread may have loaded it meanwhile: keep the first so handles compare equal.
     auto [it, inserted] = state.sprites.emplace(path, asset);
     if (inserted && !asset) LogLine("Sprite not found: ", path, " (", error, ")");
-    if (inserted && asset && state.decodeAhead) BackgroundJobs::Assets().Post([asset] { asset->Decode(); });
+    // The job does not hold the sprite: what holds one is what the game uses (PlaceAllOn).
+    if (inserted && asset && state.decodeAhead)
+        BackgroundJobs::Assets().Post([weak = std::weak_ptr<const SpriteAsset>(asset)] {
+            if (auto held = weak.lock()) held->Decode();
+        });
     return it->second;
 }
 
@@ -113,6 +119,22 @@ void SpriteCache::DecodeAllAhead(const std::string& folder) {
 void SpriteCache::SetDecodeAhead(bool on) {
     std::lock_guard lock(State().mutex);
     State().decodeAhead = on;
+}
+
+void SpriteCache::PlaceAllOn(RenderDevice& device) {
+    std::vector<std::pair<std::string, std::shared_ptr<const SpriteAsset>>> handedOut;
+    {
+        std::lock_guard lock(State().mutex);
+        // Held by something besides the cache: by a component of the world, or of a scene or
+        // template being built.
+        for (const auto& [path, asset] : State().sprites)
+            if (asset && asset.use_count() > 1) handedOut.emplace_back(path, asset);
+    }
+    // In name order, so that the pages are laid out the same way every start.
+    std::sort(handedOut.begin(), handedOut.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [path, asset] : handedOut) asset->PlacedOn(device);
+    // The next scene's art may open a page: it is made now, not in that scene's first frame.
+    if (SpriteAtlas* atlas = device.Atlas()) atlas->PrepareSpare();
 }
 
 bool SpriteCache::IsCached(std::string_view path) {

@@ -11,6 +11,8 @@
 
 namespace ct {
 
+class RenderDevice;
+
 class SpriteCache {
 public:
     // The folder that asset paths are relative to: $CROSSTOWN_ASSETS if set, else the build's
@@ -32,6 +34,11 @@ public:
     // lane after what waits there already (a window at start-up: its later scenes find their
     // art ready, or in the pixel cache for the next start).
     static void DecodeAllAhead(const std::string& folder);
+    // Puts every sprite that something holds (the components of the world: the scene's art) on
+    // the device's sprite pages, decoding what is not decoded yet (main thread). A window does
+    // this before its first frame, so that the frame does not wait for the art of the scene it
+    // starts in.
+    static void PlaceAllOn(RenderDevice& device);
     static bool IsCached(std::string_view path);
     // Drops the cache's references; sprites still held elsewhere stay valid.
     static void Clear();

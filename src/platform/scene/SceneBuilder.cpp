@@ -75,15 +75,52 @@ Json MergeNode(Json base, const Json& over) {
     return base;
 }
 
-}  // namespace
-
-Json ExpandTemplateNode(const Json& node, const std::string& file, const std::string& fieldPath) {
+// The template an instance node names, loaded (and checked) on first use.
+TemplateRef InstanceTemplate(const Json& node, const std::string& file, const std::string& fieldPath) {
     const Json& t = node["template"];
     const std::string field = fieldPath.empty() ? "template" : fieldPath + ".template";
     if (!t.is_string()) throw DataError(file, field, "expected the name of a template");
     if (!Assets::IsInside(t.get<std::string>() + ".json"))
         throw DataError(file, field, "names a template outside the assets folder: '" + t.get<std::string>() + "'");
-    TemplateRef templ = Template::Load(t.get<std::string>());
+    return Template::Load(t.get<std::string>());
+}
+
+// An instance node's own fields without its content: the template root's keys and the node's
+// overrides, neither's components nor children. What a deferred instance is until it is built.
+Json ExpandTemplateRoot(const Json& node, const std::string& file, const std::string& fieldPath) {
+    TemplateRef templ = InstanceTemplate(node, file, fieldPath);
+    Json root = Json::object();
+    for (auto it = templ->data().begin(); it != templ->data().end(); ++it)
+        if (it.key() != "components" && it.key() != "children") root[it.key()] = it.value();
+    if (!root.contains("name")) root["name"] = templ->name();
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (it.key() != "template" && it.key() != "components" && it.key() != "children") root[it.key()] = it.value();
+    return root;
+}
+
+// The content of an inactive instance of a scene, built at its first activation.
+class DeferredInstance : public PendingContent {
+public:
+    DeferredInstance(Json node, std::string file, std::string fieldPath)
+        : node_(std::move(node)), file_(std::move(file)), fieldPath_(std::move(fieldPath)) {}
+    void Build(GameObject& object) override {
+        SceneBuilder builder(object.world(), file_);
+        builder.BuildContentOf(object, node_, fieldPath_);
+        builder.Resolve();
+        builder.CommitContent();
+    }
+    const Json& node() const { return node_; }
+    const std::string& fieldPath() const { return fieldPath_; }
+
+private:
+    Json node_;
+    std::string file_, fieldPath_;
+};
+
+}  // namespace
+
+Json ExpandTemplateNode(const Json& node, const std::string& file, const std::string& fieldPath) {
+    TemplateRef templ = InstanceTemplate(node, file, fieldPath);
     Json over = node;
     over.erase("template");
     Json base = templ->data();
@@ -93,7 +130,13 @@ Json ExpandTemplateNode(const Json& node, const std::string& file, const std::st
 
 SceneBuilder::SceneBuilder(World& world, std::string file) : world_(world), file_(std::move(file)) {}
 
-SceneBuilder::~SceneBuilder() = default;  // uncommitted objects go with the arena, never woken
+SceneBuilder::~SceneBuilder() {
+    // Uncommitted objects go with the arena, never woken; content built for an object of the
+    // world is taken off it again.
+    if (!contentOwner_ || committed_) return;
+    contentOwner_->children_.resize(childrenBefore_);
+    contentOwner_->components_.resize(componentsBefore_);
+}
 
 GameObject* SceneBuilder::Build(const Json& node, const std::string& fieldPath, const std::string& instanceName,
                                 bool isTemplateRoot) {
@@ -110,7 +153,12 @@ GameObject* SceneBuilder::BuildNode(const Json& raw, const FieldReader& r, GameO
     if (!raw.is_object()) r.Fail("expected an object");
     const bool isInstance = raw.contains("template");
     Json expanded;
-    if (isInstance) expanded = ExpandTemplateNode(raw, r.file(), r.path());
+    bool deferred = false;
+    if (isInstance && deferring_ && !ctx.root) {
+        expanded = ExpandTemplateRoot(raw, r.file(), r.path());
+        deferred = expanded.contains("active") && expanded["active"].is_boolean() && !expanded["active"].get<bool>();
+    }
+    if (isInstance && !deferred) expanded = ExpandTemplateNode(raw, r.file(), r.path());
     const Json& node = isInstance ? expanded : raw;
 
     std::string name = defaultName.empty() ? "GameObject" : defaultName;
@@ -125,6 +173,11 @@ GameObject* SceneBuilder::BuildNode(const Json& raw, const FieldReader& r, GameO
         o->parent_ = parent;
         parent->children_.push_back(o);
     }
+    if (deferred) {
+        ReadNode(node, r, o, ctx, true, false);
+        o->pendingContent_ = std::make_unique<DeferredInstance>(raw, r.file(), r.path());
+        return o;
+    }
 
     // An instance starts a new frame of reference for relative paths.
     Context here = ctx;
@@ -134,11 +187,39 @@ GameObject* SceneBuilder::BuildNode(const Json& raw, const FieldReader& r, GameO
         contexts_.push_back(here);
         reader = FieldReader(r.file(), r.path(), here.refs);
     }
+    ReadNode(node, reader, o, here, true, true);
+    return o;
+}
 
+void SceneBuilder::BuildContentOf(GameObject& object, const Json& node, const std::string& fieldPath) {
+    if (object.inWorld_) {
+        contentOwner_ = &object;
+        childrenBefore_ = object.children_.size();
+        componentsBefore_ = object.components_.size();
+    }
+    const Json expanded = ExpandTemplateNode(node, file_, fieldPath);
+    Context here{&object, std::make_shared<std::vector<FieldReader::Deferred>>()};
+    contexts_.push_back(here);
+    ReadNode(expanded, FieldReader(file_, fieldPath, here.refs), &object, here, false, true);
+}
+
+void SceneBuilder::ReadNode(const Json& node, const FieldReader& reader, GameObject* o, const Context& here,
+                            bool ownFields, bool content) {
     for (auto it = node.begin(); it != node.end(); ++it) {
         const std::string& key = it.key();
         const Json& v = it.value();
         FieldReader fr = reader.Child(key);
+        if (key == "components" || key == "children") {
+            if (!content) continue;
+            if (key == "components") {
+                ReadComponents(v, fr, o);
+            } else {
+                if (!v.is_array()) fr.Fail("expected a list");
+                for (size_t i = 0; i < v.size(); ++i) BuildNode(v[i], fr.Index(i), o, here, "", false);
+            }
+            continue;
+        }
+        if (!ownFields) continue;
         if (key == "name") {
         } else if (key == "tag") {
             std::string tag;
@@ -171,18 +252,12 @@ GameObject* SceneBuilder::BuildNode(const Json& raw, const FieldReader& r, GameO
                 ReadField(v, o->localScale_, fr, kCoordinateLimits);
                 if (v.is_array() && v.size() == 2) o->localScale_.z = 1;
             }
-        } else if (key == "components") {
-            ReadComponents(v, fr, o);
-        } else if (key == "children") {
-            if (!v.is_array()) fr.Fail("expected a list");
-            for (size_t i = 0; i < v.size(); ++i) BuildNode(v[i], fr.Index(i), o, here, "", false);
         } else if (key == "comment" || key == "//") {
             // authoring notes
         } else {
             fr.Fail("unknown key '" + key + "'");
         }
     }
-    return o;
 }
 
 void SceneBuilder::ReadComponents(const Json& list, const FieldReader& r, GameObject* o) {
@@ -213,7 +288,30 @@ void SceneBuilder::ReadComponents(const Json& list, const FieldReader& r, GameOb
     }
 }
 
-GameObject* SceneBuilder::FindAbsolute(std::string_view path) const {
+GameObject* SceneBuilder::Built(GameObject* object) {
+    if (!object || !object->pendingContent_) return object;
+    if (object->inWorld_) {
+        world_.BuildPendingContent(object);
+        return object;
+    }
+    // One of this builder's own: built here, with the rest, before anything is resolved.
+    std::unique_ptr<PendingContent> content = std::move(object->pendingContent_);
+    const auto* instance = dynamic_cast<const DeferredInstance*>(content.get());
+    if (instance) BuildContentOf(*object, instance->node(), instance->fieldPath());
+    return object;
+}
+
+GameObject* SceneBuilder::ChildOf(GameObject* object, std::string_view path) {
+    GameObject* at = object;
+    while (at && !path.empty()) {
+        const size_t slash = path.find('/');
+        at = Built(at)->FindChild(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return Built(at);
+}
+
+GameObject* SceneBuilder::FindAbsolute(std::string_view path) {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
@@ -221,8 +319,8 @@ GameObject* SceneBuilder::FindAbsolute(std::string_view path) const {
     auto search = [&](const std::vector<GameObject*>& list) -> GameObject* {
         for (GameObject* root : list)
             if (root->name() == first && !root->IsBeingRemoved()) {
-                if (rest.empty()) return root;
-                if (GameObject* found = root->FindChild(rest)) return found;
+                if (rest.empty()) return Built(root);
+                if (GameObject* found = ChildOf(root, rest)) return found;
             }
         return nullptr;
     };
@@ -230,7 +328,7 @@ GameObject* SceneBuilder::FindAbsolute(std::string_view path) const {
     return search(world_.roots());
 }
 
-GameObject* SceneBuilder::ResolvePath(const Context& ctx, const std::string& path) const {
+GameObject* SceneBuilder::ResolvePath(const Context& ctx, const std::string& path) {
     if (path.empty() || path == ".") return ctx.root;
     if (path.front() == '/' || !ctx.root) return FindAbsolute(path);
     // Step by step, so that ".." can climb out of the instance ("../marker").
@@ -243,21 +341,27 @@ GameObject* SceneBuilder::ResolvePath(const Context& ctx, const std::string& pat
         if (part == "..")
             at = at->parent();
         else if (part != ".")
-            at = at->FindChild(part);
+            at = Built(at)->FindChild(part);
     }
-    return at;
+    return Built(at);
 }
 
 void SceneBuilder::Resolve() {
-    for (const Context& ctx : contexts_)
-        for (const FieldReader::Deferred& d : *ctx.refs) {
+    // By index: building an instance that a reference reaches into adds the references of its
+    // content to the lists.
+    for (size_t c = 0; c < contexts_.size(); ++c) {
+        const Context ctx = contexts_[c];
+        for (size_t i = 0; i < ctx.refs->size(); ++i) {
+            const FieldReader::Deferred d = (*ctx.refs)[i];
             GameObject* target = ResolvePath(ctx, d.path);
             if (!target && checkingAlone_ && !d.path.empty() && (d.path.front() == '/' || d.path.find("..") != std::string::npos))
                 continue;  // resolved where the template is placed
             if (!target) throw DataError(d.file, d.fieldPath, "no object at '" + d.path + "'");
             d.resolve(target, d);
         }
-    for (const PendingCheck& pending : checks_) {
+    }
+    for (size_t i = 0; i < checks_.size(); ++i) {
+        const PendingCheck pending = checks_[i];
         const FieldReader r(pending.reader.file(), pending.reader.path(), pending.reader.deferredList(), !checkingAlone_);
         for (const ComponentCheck& check : *pending.checks) check(*pending.component, r);
     }
@@ -269,6 +373,12 @@ std::vector<GameObject*> SceneBuilder::Commit(GameObject* parent) {
     world_.AdoptTrees(std::move(arena_), roots_, parent);
     arena_.clear();
     return roots_;
+}
+
+void SceneBuilder::CommitContent() {
+    committed_ = true;
+    if (contentOwner_) world_.AdoptContent(contentOwner_, std::move(arena_));
+    arena_.clear();
 }
 
 }  // namespace ct

@@ -134,6 +134,8 @@ void SceneManager::LoadSceneFromJson(const std::string& name, const Json& data, 
 void SceneManager::Activate(const std::string& name, const Json& data, const std::string& file) {
     // Build first: a broken scene leaves the running one untouched.
     SceneBuilder builder(world_, file);
+    // The maps of a level scene are inactive instances: only the one switched on is built.
+    builder.SetDeferringInactiveInstances(true);
     if (data.contains("objects")) {
         const Json& objects = data["objects"];
         if (!objects.is_array()) throw DataError(file, "objects", "expected a list");

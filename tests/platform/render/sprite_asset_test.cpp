@@ -88,6 +88,17 @@ TEST_F(SpriteDecodingTest, AHandedOutSpriteIsDecodedAtItsFirstDrawOrAheadOnTheAs
     SpriteCache::SetDecodeAhead(false);
 }
 
+TEST_F(SpriteDecodingTest, PlacingAheadPutsTheArtSomethingHoldsOnThePagesAndNothingElse) {
+    SpriteCache::SetAssetRoot(test::TestArtDir().string());  // a fresh cache
+    Sprite held = SpriteCache::Get("sprites/quadrants.svg");
+    const SpriteAsset* dropped = SpriteCache::Get("sprites/ui/white.svg").Asset();  // kept by the cache only
+    SpriteCache::PlaceAllOn(device);
+    EXPECT_TRUE(held.Asset()->IsDecoded());
+    EXPECT_FALSE(dropped->IsDecoded()) << "art nothing holds is left for its first draw";
+    draw->DrawSprite(held, {0, 0}, 0, {1, 1}, 0, Color::White());
+    EXPECT_PIXEL(270 - 10, 480 - 10, test::kRed);  // drawn from where it was placed
+}
+
 }  // namespace
 }  // namespace ct
 
