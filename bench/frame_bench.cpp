@@ -10,7 +10,10 @@
 //                              the art rasterised before), then the measured run.
 //       frame_median_ms, frame_p99_ms, frame_max_ms   interval from one frame to the next
 //       draw_median_ms, draw_p99_ms                   drawing a frame (sleep left out)
-//       outside_max_ms      the most a frame spent outside drawing (goal <= 4)
+//       outside_max_ms      the most a frame of the level spent outside drawing (goal <= 4)
+//       leave_frame_outside_ms  a frame that left the level for a new scene (a press on the
+//                           result panel: the menu, or the level again), outside drawing;
+//                           0 when the run stayed
 //       first_frame_ms      the level's first frame, from its start to the next frame's
 //       first_frame_outside_ms, first_frame_draw_ms, first_frame_present_ms
 //                           that frame's work outside drawing (the level starting), its drawing
@@ -42,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -152,13 +156,36 @@ std::vector<FrameLine> ReadFrameLog(const std::string& file) {
     return frames;
 }
 
-int RunWindowed(int level, const std::string& dataDir, double seconds, const std::string& frameLog) {
+// The "scene" events of an --events file: the frame of each and the scene's name, in order.
+std::vector<std::pair<int64_t, std::string>> SceneEvents(const std::string& events) {
+    std::vector<std::pair<int64_t, std::string>> out;
+    std::ifstream in(events);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find("\"type\":\"scene\"") == std::string::npos) continue;
+        const size_t at = line.find("\"frame\":"), name = line.find("\"name\":\"");
+        if (at == std::string::npos || name == std::string::npos) continue;
+        const size_t from = name + 8;
+        out.push_back({std::atoll(line.c_str() + at + 8), line.substr(from, line.find('"', from) - from)});
+    }
+    return out;
+}
+
+// The frame of the first "scene" event naming `scene` in an --events file; 0 when there is none.
+int64_t SceneFrame(const std::string& events, const std::string& scene) {
+    for (const auto& [frame, name] : SceneEvents(events))
+        if (name == scene) return frame;
+    return 0;
+}
+
+int RunWindowed(int level, const std::string& dataDir, double seconds, const std::string& frameLog,
+                const std::string& events = "") {
     const std::string script = dataDir + "/taps.txt";
     std::ofstream(script) << TapScript(seconds);
     const std::string command = std::string("CROSSTOWN_NTP_HOST=127.0.0.1 '") + CROSSTOWN_BINARY + "' --seed 1 --start main:" +
                                 std::to_string(level) + " --data-dir '" + dataDir + "' --run-for " +
                                 std::to_string(seconds) + " --script '" + script + "' --frame-log '" + frameLog +
-                                "' > /dev/null 2>&1";
+                                (events.empty() ? std::string("'") : "' --events '" + events + "'") + " > /dev/null 2>&1";
     return std::system(command.c_str());
 }
 
@@ -173,8 +200,8 @@ void BM_WindowedLevel(benchmark::State& state) {
         }
         bench::ScratchDir data("crosstown-frames-");
         bench::WriteVeteranSave(data.str(), static_cast<int>(bench::LevelMapTemplates().size()), {});
-        const std::string log = data.str() + "/frames.tsv";
-        if (RunWindowed(level, data.str(), 3, log) != 0 || RunWindowed(level, data.str(), gSeconds, log) != 0) {
+        const std::string log = data.str() + "/frames.tsv", events = data.str() + "/events.jsonl";
+        if (RunWindowed(level, data.str(), 3, log) != 0 || RunWindowed(level, data.str(), gSeconds, log, events) != 0) {
             state.SkipWithError("the game did not run in a window");
             return;
         }
@@ -183,14 +210,23 @@ void BM_WindowedLevel(benchmark::State& state) {
             state.SkipWithError("no frame log");
             return;
         }
+        // A press on the result panel may take the run out of the level: the frame that builds
+        // the next scene is a loading frame, counted on its own (leave_frame_outside_ms).
+        std::set<int64_t> changes;
+        for (const auto& [frame, name] : SceneEvents(events))
+            if (frame > frames[0].frame) changes.insert(frame);
         std::vector<double> intervals, draws, batches;
-        double outsideMax = 0;
+        double outsideMax = 0, leaveMax = 0;
         for (size_t i = 1; i < frames.size(); ++i) {
             intervals.push_back(frames[i].interval);
             draws.push_back(frames[i].draw);
             batches.push_back(frames[i].batches);
-            outsideMax = std::max(outsideMax, frames[i].outside);
+            if (changes.count(frames[i].frame))
+                leaveMax = std::max(leaveMax, frames[i].outside);
+            else
+                outsideMax = std::max(outsideMax, frames[i].outside);
         }
+        state.counters["leave_frame_outside_ms"] = leaveMax;
         state.counters["frame_median_ms"] = Percentile(intervals, 50);
         state.counters["frame_p99_ms"] = Percentile(intervals, 99);
         state.counters["frame_max_ms"] = Percentile(intervals, 100);
@@ -206,19 +242,6 @@ void BM_WindowedLevel(benchmark::State& state) {
         state.counters["draw_over_copy"] = floor > 0 ? Percentile(draws, 50) / floor : 0;
         state.counters["batches"] = Percentile(batches, 50);
     }
-}
-
-// The frame of the first "scene" event naming `scene` in an --events file; 0 when there is none.
-int64_t SceneFrame(const std::string& events, const std::string& scene) {
-    std::ifstream in(events);
-    std::string line;
-    const std::string name = "\"name\":\"" + scene + "\"";
-    while (std::getline(in, line)) {
-        if (line.find("\"type\":\"scene\"") == std::string::npos || line.find(name) == std::string::npos) continue;
-        const size_t at = line.find("\"frame\":");
-        if (at != std::string::npos) return std::atoll(line.c_str() + at + 8);
-    }
-    return 0;
 }
 
 void BM_LevelFromMenu(benchmark::State& state) {

@@ -195,13 +195,17 @@ int Run(const Options& options) {
                 status = 2;
             } else {
                 // A window rasterises the rest of the game's art behind the first scene's, and
-                // loads the level scene's templates while the menu shows, so that the frame that
-                // leaves the menu for a level only builds it.
+                // has the templates of the menu and the level scene loaded before it goes from
+                // one to the other, so that the frame that changes scenes only builds the next.
                 if (!options.headless) {
                     // The first scene's art goes on the sprite pages now, before its first
                     // frame, rather than at its first draw.
                     if (RenderSystem* render = engine.renderer()) SpriteCache::PlaceAllOn(render->device());
                     SpriteCache::DecodeAllAhead("sprites");
+                    // The menu's are few (its map and its canvas) but large: loaded now, where a
+                    // frame would spend 15-25 ms on its canvas. The player's way in starts in
+                    // the menu, which has them already.
+                    SceneManager::Of(engine.world()).LoadTemplatesNow("menu");
                     SceneManager::Of(engine.world()).LoadTemplatesAhead("main");
                 }
                 engine.Run(options.runFor);

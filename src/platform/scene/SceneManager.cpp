@@ -83,26 +83,43 @@ void CollectTemplateNames(const Json& node, std::vector<std::string>& names) {
         }
     }
 }
-}  // namespace
 
-void SceneManager::LoadTemplatesAhead(const std::string& name) {
-    templatesAhead_.clear();
-    nextTemplateAhead_ = 0;
+// The template names scene NAME's data names; none when it cannot be read (its own load
+// reports that).
+std::vector<std::string> TemplateNamesOf(const std::string& scene) {
+    std::vector<std::string> names;
     try {
-        CollectTemplateNames(ReadSceneFile(name), templatesAhead_);
+        CollectTemplateNames(ReadSceneFile(scene), names);
     } catch (const DataError&) {
-        templatesAhead_.clear();  // the scene's own load reports it
+        names.clear();
     }
+    return names;
 }
 
-void SceneManager::LoadNextTemplateAhead() {
-    if (nextTemplateAhead_ >= templatesAhead_.size()) return;
-    const std::string& name = templatesAhead_[nextTemplateAhead_++];
+// Loads a template into the cache; a broken one is not cached, and the activation that builds
+// it loads it again and reports the fault.
+void LoadQuietly(const std::string& name) {
     try {
         Template::Load(name);
     } catch (const DataError&) {
-        // Not cached: the activation that builds it loads it again and reports the fault.
     }
+}
+
+}  // namespace
+
+void SceneManager::LoadTemplatesAhead(const std::string& name) {
+    const std::vector<std::string> names = TemplateNamesOf(name);
+    templatesAhead_.insert(templatesAhead_.end(), names.begin(), names.end());
+}
+
+void SceneManager::LoadTemplatesNow(const std::string& name) {
+    for (const std::string& t : TemplateNamesOf(name)) LoadQuietly(t);
+}
+
+void SceneManager::LoadNextTemplateAhead() {
+    while (nextTemplateAhead_ < templatesAhead_.size() && Template::IsLoaded(templatesAhead_[nextTemplateAhead_]))
+        ++nextTemplateAhead_;
+    if (nextTemplateAhead_ < templatesAhead_.size()) LoadQuietly(templatesAhead_[nextTemplateAhead_++]);
 }
 
 void SceneManager::ProcessPendingActivation() {

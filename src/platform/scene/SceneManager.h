@@ -46,9 +46,14 @@ public:
     void LoadSceneNow(const std::string& name);
     // Loads the templates that scene NAME names (its maps, cars, panels) into the template
     // cache ahead of its activation, one a frame in the frames that change no scene, so that
-    // the frame that changes to it only builds its objects. A window does this for the level
-    // scene while the menu shows. Broken data is left for the activation to report.
+    // the frame that changes to it only builds its objects. Each call adds a scene's templates
+    // to those still to come; one already loaded costs no frame. A window does this for the
+    // level scene and the menu, whichever it starts in. Broken data is left for the activation
+    // to report.
     void LoadTemplatesAhead(const std::string& name);
+    // Loads them all now (start-up, before the first frame). Broken data is left for the
+    // activation to report, as above.
+    void LoadTemplatesNow(const std::string& name);
     // Replaces the scene with one given as JSON (tests and tools).
     void LoadSceneFromJson(const std::string& name, const Json& data, const std::string& file = "");
 

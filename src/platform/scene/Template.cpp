@@ -54,6 +54,8 @@ Json ParseJsonText(const std::string& text, const std::string& file) {
     }
 }
 
+bool Template::IsLoaded(const std::string& assetPath) { return Cache().count(assetPath) != 0; }
+
 TemplateRef Template::Load(const std::string& assetPath) {
     auto& cache = Cache();
     if (auto it = cache.find(assetPath); it != cache.end()) return it->second;

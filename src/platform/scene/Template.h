@@ -25,6 +25,8 @@ public:
     // A template made from JSON in memory (tests, tools); checked like a file.
     static TemplateRef FromJson(const std::string& name, Json data, const std::string& file = "");
     static void ClearCache();
+    // Whether Load would answer from the cache (the template was loaded and checked).
+    static bool IsLoaded(const std::string& assetPath);
 
     Template(std::string name, std::string assetPath, std::string file, Json data)
         : name_(std::move(name)), assetPath_(std::move(assetPath)), file_(std::move(file)), data_(std::move(data)) {}

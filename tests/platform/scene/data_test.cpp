@@ -242,6 +242,25 @@ TEST_F(DataTest, TemplatesLoadedAheadOneAFrameAreWhatTheSceneBuilds) {
     EXPECT_NE(world.Find("maps/b/late"), nullptr);
 }
 
+TEST_F(DataTest, TemplatesOfTwoScenesLoadAheadInTurnOrAllAtOnce) {
+    assets.Write("scenes/lvl.json", R"({"objects": [{"template": "maps/a"}, {"template": "maps/b"}]})");
+    assets.Write("scenes/menu.json", R"({"objects": [{"template": "maps/a"}, {"template": "ui/c"}]})");
+    assets.Write("scenes/shop.json", R"({"objects": [{"template": "ui/d"}]})");
+    for (const char* t : {"maps/a", "maps/b", "ui/c", "ui/d"}) assets.Write(std::string(t) + ".json", "{}");
+    SceneManager& scenes = SceneManager::Of(world);
+    scenes.LoadTemplatesAhead("lvl");
+    scenes.LoadTemplatesAhead("menu");  // adds c; a is already on the list
+    world.RunFrame(1.0 / 60);
+    EXPECT_TRUE(Template::IsLoaded("maps/a"));
+    EXPECT_FALSE(Template::IsLoaded("maps/b"));
+    world.RunFrame(1.0 / 60);
+    world.RunFrame(1.0 / 60);
+    EXPECT_TRUE(Template::IsLoaded("maps/b"));
+    EXPECT_TRUE(Template::IsLoaded("ui/c")) << "the second scene's come after the first's, a frame each";
+    scenes.LoadTemplatesNow("shop");
+    EXPECT_TRUE(Template::IsLoaded("ui/d")) << "loaded at once, no frame needed";
+}
+
 TEST_F(DataTest, ABrokenTemplateLoadedAheadIsReportedByTheSceneThatBuildsIt) {
     assets.Write("scenes/lvl.json", R"({"objects": [{"template": "maps/bad"}, {"template": "maps/good"}]})");
     assets.Write("maps/bad.json", R"({"layer": "Sky"})");
