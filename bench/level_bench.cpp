@@ -9,9 +9,10 @@
 //
 //   level_bench [--cars=N] [--map=M] [--seed=S] [--frames=F] [benchmark flags]
 //
-// Without --cars/--map/--seed it runs the standard set: every map in turn (map 0) at 10 to
-// 3000 cars, and each level's own map at 100 cars. Map 0 gives copy k the map of level
-// k mod K + 1, so every kind of rule is on the ground from 8 copies (80 cars) up.
+// Without --cars/--map/--seed it runs the standard set: maps 1 and 7 at 10 to 3000 cars (the
+// same map in every copy, so a copy carries the same load at every size), every map in turn
+// (map 0) at 100 cars, and each level's own map at 100 cars. Map 0 gives copy k the map of
+// level k mod K + 1, so every kind of rule is on the ground from 8 copies (80 cars) up.
 //
 // The player owns every car model and the upgrades "revival" (a crash removes the cars in it
 // and play goes on) and "auto_brake_3" (three cars in ten brake for the car in front). The
@@ -84,8 +85,11 @@ int StandardFrames(int cars) { return cars < 100 ? 10800 : cars > 1000 ? 600 : 3
 constexpr double kFillUpSeconds = 60;    // game time allowed to bring the cars on
 constexpr double kSettleSeconds = 5;     // then this long before measuring
 constexpr float kCopyMargin = 3.0f;      // world units of grass around each copy
-constexpr double kStopsPerCopyPerSecond = 0.5;
-constexpr double kMostStopsPerSecond = 12;  // one press every other frame with the releases
+// A player has one finger: a press and its release take two frames, so 15 stops a second is
+// the most there can be. Every copy gets the same share at every scale, 12 a second at 300
+// copies (3000 cars), so that a copy carries the same taps whether it is alone or not.
+constexpr double kStopsPerCopyPerSecond = 0.04;
+constexpr double kMostStopsPerSecond = 12;
 const std::vector<std::string> kUpgrades = {"revival", "auto_brake_3"};
 
 struct Box {
@@ -108,6 +112,22 @@ struct Copy {
     Ref<GameObject> map;
     Ref<SpawnCars> spawner;
     Box bounds;
+    // Whose revival state judges the crashes of this copy's cars: the game's manager for the
+    // first copy, a manager of its own for each other one. The game ignores crashes for half
+    // a second after the revival took one away (the pile-up of that crash); with one manager
+    // for all copies, a crash on one map would blind every other map, and at 300 copies nearly
+    // every crash would stay on the ground as a wreck.
+    Ref<GameManager> gate;
+};
+
+// Hands a car of a copy its copy's manager, in its first frame after the car's own start and
+// before its first physics step.
+class CopyCrashGate : public Component {
+public:
+    Ref<GameManager> gate;
+    void Start() override {
+        if (auto* controller = gameObject().GetComponent<CarController>()) controller->SetGameManager(gate.get());
+    }
 };
 
 struct TrackedCar {
@@ -233,15 +253,16 @@ private:
         GameObject* maps = first->parent();
         const int count = std::max(1, (target_ + kCarsPerCopy - 1) / kCarsPerCopy);
         const int levels = static_cast<int>(templates.size());
-        copies_.push_back({gm_->MapObject, Ref<SpawnCars>(first->GetComponent<SpawnCars>()), {}});
+        copies_.push_back({gm_->MapObject, Ref<SpawnCars>(first->GetComponent<SpawnCars>()), {}, gm_});
         for (int k = 1; k < count; ++k) {
-            const std::string& name = templates[static_cast<size_t>(map == 0 ? k % levels : map - 1)];
-            GameObject* copy = Instantiate(Template::Load(name), maps);
+            const int level = map == 0 ? k % levels : map - 1;
+            GameObject* copy = Instantiate(Template::Load(templates[static_cast<size_t>(level)]), maps);
             copy->SetActive(true);
             // It woke beside the active map and found that map's network by name: give it its own.
             if (auto* traffic = copy->GetComponent<Traffic>())
                 traffic->BuildNetworkFrom(copy->FindChild("Waypoints"), copy->FindChild("Edges"));
-            copies_.push_back({Ref<GameObject>(copy), Ref<SpawnCars>(copy->GetComponent<SpawnCars>()), {}});
+            copies_.push_back({Ref<GameObject>(copy), Ref<SpawnCars>(copy->GetComponent<SpawnCars>()), {},
+                               Ref<GameManager>(MakeGate(*copy, level, k))});
         }
         // A grid of cells as large as the largest map, the first map where the game put it.
         Vec2 cell{0, 0};
@@ -262,6 +283,27 @@ private:
         }
     }
 
+    // A manager for copy k's crashes, with the game manager's player and tables. Its object is
+    // not "GameManager", so the scene's look-ups keep finding the game's own; it stays disabled
+    // (no frame step: the scene is already the level's), but its routines run, so the half
+    // second after a revival closes as it does in the game.
+    GameManager* MakeGate(GameObject& copy, int level, int k) {
+        const GameManager& gm = *gm_;
+        GameObject* holder = engine_->world().CreateObject("crash gate " + std::to_string(k), nullptr);
+        auto* gate = holder->AddComponent<GameManager>();
+        gate->SetEnabled(false);
+        gate->currentScene = gate->actualScene = gm.actualScene;
+        gate->MapObject = Ref<GameObject>(&copy);
+        gate->CurrentSelectedMap = level;
+        gate->player_upgrades = gm.player_upgrades;
+        gate->player_cars = gm.player_cars;
+        gate->maxCarTime = gm.maxCarTime;
+        gate->RevivalHeart = gm.RevivalHeart;
+        gate->bonus_money_prefab = gm.bonus_money_prefab;
+        gate->isRevivalUpgradeEnabled = gm.isRevivalUpgradeEnabled;
+        return gate;
+    }
+
     void Track(GameObject& car, int copy) {
         auto* controller = car.GetComponent<CarController>();
         auto* drive = car.GetComponent<CarDrive>();
@@ -279,7 +321,10 @@ private:
                 const int k = (cursor_ + i) % n;
                 SpawnCars* spawner = copies_[static_cast<size_t>(k)].spawner.get();
                 if (!spawner || spawner->cars.empty() || spawner->TimeUntilEmpty() > 0) continue;
-                if (GameObject* car = spawner->SpawnOne(spawner->getAvailableSpawningPoint())) Track(*car, k);
+                if (GameObject* car = spawner->SpawnOne(spawner->getAvailableSpawningPoint())) {
+                    if (k > 0) car->AddComponent<CopyCrashGate>()->gate = copies_[static_cast<size_t>(k)].gate;
+                    Track(*car, k);
+                }
                 ++spawns_;
                 --wanted;
                 sent = true;
@@ -296,8 +341,9 @@ private:
     // The player: the revival back after every crash, no penalty limit, and taps.
     void Play() {
         ++frame_;
-        if (GameManager* gm = gm_.get())
-            if (!gm->isRevivalUpgradeEnabled && !gm->isRevivalUpgradeInTransition) gm->isRevivalUpgradeEnabled = true;
+        for (Copy& c : copies_)
+            if (GameManager* gm = c.gate.get())
+                if (!gm->isRevivalUpgradeEnabled && !gm->isRevivalUpgradeInTransition) gm->isRevivalUpgradeEnabled = true;
         if (IngameInterface* hud = hud_.get()) hud->MaxPenaltyPoints = INT_MAX;
 
         stopCredit_ += std::min(kMostStopsPerSecond, kStopsPerCopyPerSecond * copies()) / 60.0;
@@ -486,7 +532,11 @@ int main(int argc, char** argv) {
         ct::Add(flags.cars >= 0 ? flags.cars : 100, flags.map >= 0 ? flags.map : 0, flags.seed >= 0 ? flags.seed : 1,
                 flags.frames);
     } else {
-        for (int cars : {10, 100, 300, 1000, 3000}) ct::Add(cars, 0, 1, flags.frames);
+        // Scaling compares like with like: copies of one map at every size. Map 1 is the plainest
+        // (cars, entries and exits), map 7 one of the busiest (lights and people).
+        for (int map : {1, 7})
+            for (int cars : {10, 100, 1000, 3000}) ct::Add(cars, map, 1, flags.frames);
+        ct::Add(100, 0, 1, flags.frames);
         const int levels = static_cast<int>(ct::bench::LevelMapTemplates().size());
         for (int map = 1; map <= levels; ++map) ct::Add(100, map, 1, flags.frames);
     }
