@@ -85,6 +85,9 @@ void World::RunStarts() {
             if (!c) continue;
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again when woken
+            // One going at the end of this frame never starts: its object may already miss the
+            // parts a Start looks for (children being removed are passed over by lookups).
+            if (c->removing_ || c->gameObject_->removing_) continue;
             c->started_ = true;
             if (c->hasUpdate_) {
                 c->updateSlot_ = updaters_.size();

@@ -132,6 +132,30 @@ TEST_F(LifecycleTest, RemovalAtEndOfFrameEmptiesHandlesThenNotBefore) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"b.Update", "b.OnDisable", "b.OnDestroy"}));
 }
 
+// A car can be made and taken off again before its first frame (it crashes in the frame it was
+// sent, or a Start ahead of its own removes it): its Start never runs on an object whose parts
+// are already going (lookups pass over children being removed), but it is switched off and
+// told of its end as always.
+TEST_F(LifecycleTest, AnObjectDestroyedBeforeItsFirstStartNeverStarts) {
+    GameObject* early = world.CreateObject("early");
+    AddRecorder(early, "early");
+    world.Destroy(early);
+
+    struct RemoverAtStart : Component {
+        GameObject* victim = nullptr;
+        void Start() override { gameObject().world().Destroy(victim); }
+    };
+    GameObject* car = world.CreateObject("car");
+    GameObject* remover = world.CreateObject("remover");
+    remover->AddComponent<RemoverAtStart>()->victim = car;
+    // Made after the remover: its Start comes after the remover's in the same batch.
+    AddRecorder(car, "car");
+    g_events.clear();
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"early.OnDisable", "early.OnDestroy", "car.OnDisable",
+                                                  "car.OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, DestroyingOneComponentHidesItAtOnceAndRemovesItAtTheEnd) {
     GameObject* o = world.CreateObject("sensor");
     auto* r = AddRecorder(o, "sprite");
