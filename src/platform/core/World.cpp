@@ -266,17 +266,19 @@ void World::Attach(GameObject* child, GameObject* parent, int index) {
     }
 }
 
+void World::Admit(std::unique_ptr<GameObject> o, int sceneId) {
+    o->inWorld_ = true;
+    o->sceneId_ = sceneId;
+    o->poolIndex_ = pool_.size();
+    IndexName(o.get());
+    for (auto& c : o->components_) IndexComponent(c.get());
+    if (o->pendingContent_) ++pendingContents_;
+    pool_.push_back(std::move(o));
+}
+
 void World::AdoptTrees(std::vector<std::unique_ptr<GameObject>> objects, const std::vector<GameObject*>& roots,
                        GameObject* parent) {
-    for (auto& o : objects) {
-        o->inWorld_ = true;
-        o->sceneId_ = parent ? parent->sceneId_ : activeSceneId_;
-        o->poolIndex_ = pool_.size();
-        IndexName(o.get());
-        for (auto& c : o->components_) IndexComponent(c.get());
-        if (o->pendingContent_) ++pendingContents_;
-        pool_.push_back(std::move(o));
-    }
+    for (auto& o : objects) Admit(std::move(o), parent ? parent->sceneId_ : activeSceneId_);
     // Join: links and active flags, no component runs yet.
     std::vector<GameObject*> order;
     for (GameObject* root : roots) {
@@ -305,14 +307,8 @@ void World::AdoptTrees(std::vector<std::unique_ptr<GameObject>> objects, const s
 void World::AdoptContent(GameObject* owner, std::vector<std::unique_ptr<GameObject>> objects) {
     for (auto& c : owner->components_) IndexComponent(c.get());  // the ones it had are indexed already
     for (auto& o : objects) {
-        o->inWorld_ = true;
-        o->sceneId_ = owner->sceneId_;
-        o->poolIndex_ = pool_.size();
         o->activeInHierarchy_ = false;
-        IndexName(o.get());
-        for (auto& c : o->components_) IndexComponent(c.get());
-        if (o->pendingContent_) ++pendingContents_;
-        pool_.push_back(std::move(o));
+        Admit(std::move(o), owner->sceneId_);
     }
 }
 

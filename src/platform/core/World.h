@@ -158,6 +158,8 @@ private:
     // Builds the pending content of every object that switching `object` on or moving it makes
     // active in the hierarchy, outermost first, before any flag changes.
     void BuildContentSwitchedOn(GameObject* object);
+    // A new object joins the world's pool and indexes (no links, no flags, nothing wakes).
+    void Admit(std::unique_ptr<GameObject> object, int sceneId);
     void WakeTree(GameObject* object);
     void SleepTree(GameObject* object);
     void Wake(Component* c);
