@@ -437,8 +437,8 @@ struct PhysicsWorld::Impl {
 
     // --- resting bodies -------------------------------------------------------------------
     //
-    // Box2D solves (and times, reading the clock several times an island) every awake body as
-    // an island of its own, and tests every contact of an awake body each step. Many bodies do
+    // Box2D solves every awake body as an island of its own, and tests every contact of an
+    // awake body each step. Many bodies do
     // nothing for long stretches: a waiting area, a stopped car, a person held back. A body
     // that stands exactly still (no speed, no turn) and touches nothing solid is put to rest
     // after the step: the next step would move it nowhere and find every contact as it is.
