@@ -31,7 +31,11 @@
 //   cars_passed_per_min  cars counted out through a finish area, per minute of game time
 //   cars             mean number of cars on the maps
 //   us_per_frame, us_per_car   a frame's cost, and that cost over the cars on the maps
-//   us_per_spawn     creating one car (template, route, start), inside the frame cost
+//   us_per_spawn     sending one car: the script's search for a copy with a free entry, then
+//                    creating it (inside the frame cost)
+//   us_per_create    creating one car alone (the spawner's template, route and wake-up), what
+//                    the game pays for a car; the search above walks every copy, which the game,
+//                    with one map, never does
 //   max_frame_ms     the longest measured frame
 //   start_ms         the longest of the level's first five frames (the map switched on and
 //                    started); in-process, so what an earlier benchmark made (templates,
@@ -214,6 +218,7 @@ public:
     size_t objects() const { return engine_->world().objectCount(); }
     const Load& load() const { return load_; }
     double spawnSeconds() const { return spawnSeconds_; }
+    double createSeconds() const { return createSeconds_; }
     int64_t spawns() const { return spawns_; }
     std::string mapNames() const {
         std::map<std::string, int> count;
@@ -228,6 +233,7 @@ public:
     void StartCounting() {
         load_ = Load{};
         spawnSeconds_ = 0;
+        createSeconds_ = 0;
         spawns_ = 0;
     }
 
@@ -321,7 +327,10 @@ private:
                 const int k = (cursor_ + i) % n;
                 SpawnCars* spawner = copies_[static_cast<size_t>(k)].spawner.get();
                 if (!spawner || spawner->cars.empty() || spawner->TimeUntilEmpty() > 0) continue;
-                if (GameObject* car = spawner->SpawnOne(spawner->getAvailableSpawningPoint())) {
+                const auto c0 = Clock::now();
+                GameObject* car = spawner->SpawnOne(spawner->getAvailableSpawningPoint());
+                createSeconds_ += Seconds(Clock::now() - c0);
+                if (car) {
                     if (k > 0) car->AddComponent<CopyCrashGate>()->gate = copies_[static_cast<size_t>(k)].gate;
                     Track(*car, k);
                 }
@@ -427,6 +436,7 @@ private:
     double stopCredit_ = 0;
     double startSeconds_ = 0;
     double spawnSeconds_ = 0;
+    double createSeconds_ = 0;
     int64_t spawns_ = 0;
     Load load_;
 };
@@ -470,6 +480,7 @@ void BM_Level(benchmark::State& state) {
     state.counters["us_per_frame"] = total / double(frames) * 1e6;
     state.counters["us_per_car"] = total / double(std::max<int64_t>(1, carFrames)) * 1e6;
     state.counters["us_per_spawn"] = run.spawns() ? run.spawnSeconds() / double(run.spawns()) * 1e6 : 0;
+    state.counters["us_per_create"] = run.spawns() ? run.createSeconds() / double(run.spawns()) * 1e6 : 0;
     state.counters["max_frame_ms"] = longest * 1e3;
     state.counters["start_ms"] = run.startSeconds() * 1e3;
     state.counters["copies"] = run.copies();

@@ -4,6 +4,9 @@
 // holding the same bodies and sensors (the areas as fixtures of one static body, as the engine
 // keeps them), stepped once per iteration. The counter "ratio" in the engine run is engine
 // time / bare Box2D time; goal: at most 1.2.
+//
+// BM_BareBox2DCopies is Box2D alone as the level bench grows a level: copies of one small map,
+// side by side, each with its cars (see there).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -163,6 +166,90 @@ void BM_PhysicsFrame_BareBox2D(benchmark::State& state) {
     for (auto _ : state) bare.Frame();
 }
 BENCHMARK(BM_PhysicsFrame_BareBox2D)->Args({200, 100})->Args({200, 10000})->Args({3000, 100})->Unit(benchmark::kMicrosecond);
+
+// Box2D by itself, grown the way level_bench grows a level: `copies` copies of one small map side
+// by side, each 20 sensor areas (fixtures of the one static body) and 10 cars on 10 lanes (a
+// solid box and a sensor ahead of it, as a car's body and its braking sensor), driven by their
+// transforms; every sixth step one car leaves and a new one comes, as traffic does. No engine
+// around it: the per-car step cost here is the least a level frame's physics can cost at that size.
+struct CopiesScene {
+    static constexpr int kCarsPerCopy = 10, kAreasPerCopy = 20;
+    static constexpr float kLaneLength = 20, kCopyGap = 100;
+    b2World world{b2Vec2(0, 0)};
+    b2Body* ground = nullptr;
+    std::vector<b2Body*> cars;
+    int steps = 0;
+
+    static b2Vec2 Origin(int copy) { return {float(copy % 20) * kCopyGap, float(copy / 20) * kCopyGap}; }
+
+    b2Body* MakeCar(b2Vec2 at) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position = at;
+        def.fixedRotation = true;
+        def.allowSleep = false;
+        b2Body* b = world.CreateBody(&def);
+        b2PolygonShape box;
+        box.SetAsBox(0.125f, 0.25f);
+        b2FixtureDef solid;
+        solid.shape = &box;
+        solid.density = 1;
+        b->CreateFixture(&solid);
+        b2PolygonShape ahead;
+        ahead.SetAsBox(0.1f, 0.3f, {0, 0.6f}, 0);
+        b2FixtureDef sensor;
+        sensor.shape = &ahead;
+        sensor.isSensor = true;
+        b->CreateFixture(&sensor);
+        return b;
+    }
+
+    explicit CopiesScene(int copies) {
+        b2BodyDef groundDef;
+        ground = world.CreateBody(&groundDef);
+        for (int c = 0; c < copies; ++c) {
+            const b2Vec2 o = Origin(c);
+            for (int a = 0; a < kAreasPerCopy; ++a) {
+                b2PolygonShape area;
+                area.SetAsBox(0.3f, 0.15f, {o.x + float(a % 10), o.y + float(a / 10) * 10 + 1}, 0);
+                b2FixtureDef fd;
+                fd.shape = &area;
+                fd.isSensor = true;
+                ground->CreateFixture(&fd);
+            }
+            for (int i = 0; i < kCarsPerCopy; ++i) cars.push_back(MakeCar({o.x + float(i), o.y + float(i) * 2}));
+        }
+        for (int i = 0; i < 600; ++i) Frame();  // the churn spreads the bodies as a level's traffic does
+    }
+
+    void Frame() {
+        for (size_t i = 0; i < cars.size(); ++i) {
+            const float start = Origin(static_cast<int>(i) / kCarsPerCopy).y;
+            b2Vec2 p = cars[i]->GetPosition();
+            p.y += 0.05f;
+            if (p.y > start + kLaneLength) p.y -= kLaneLength;
+            cars[i]->SetTransform(p, 0);
+        }
+        if (steps % 6 == 0) {
+            const size_t i = static_cast<size_t>(steps / 6) * 7919 % cars.size();
+            const b2Vec2 p = cars[i]->GetPosition();
+            world.DestroyBody(cars[i]);
+            cars[i] = MakeCar(p);
+        }
+        ++steps;
+        world.Step(1.0f / 60, 8, 3);
+    }
+};
+
+void BM_BareBox2DCopies(benchmark::State& state) {
+    CopiesScene scene(static_cast<int>(state.range(0)));
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) scene.Frame();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["cars"] = double(scene.cars.size());
+    state.counters["us_per_car"] = seconds / double(state.iterations()) / double(scene.cars.size()) * 1e6;
+}
+BENCHMARK(BM_BareBox2DCopies)->ArgName("copies")->Arg(1)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
