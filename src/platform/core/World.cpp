@@ -571,18 +571,6 @@ void World::UnloadScene(int sceneId) {
 // ---------------------------------------------------------------------------------------------
 // Lookups.
 
-void World::FindByName(const std::vector<GameObject*>& level, std::string_view name, GameObject*& out) const {
-    for (GameObject* o : level) {
-        if (out) return;
-        if (!o->activeInHierarchy_) continue;
-        if (o->name_ == name) {
-            out = o;
-            return;
-        }
-        FindByName(o->children_, name, out);
-    }
-}
-
 void World::FindByPathFrom(const std::vector<GameObject*>& level, std::string_view path, GameObject*& out) const {
     size_t slash = path.find('/');
     std::string_view part = path.substr(0, slash);
@@ -602,19 +590,15 @@ GameObject* World::Find(std::string_view nameOrPath) const {
     if (nameOrPath.empty()) return nullptr;
     if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
     if (nameOrPath.find('/') == std::string_view::npos) {
-        // The one active object of that name, found in the index; only when several are active
-        // does the walk decide which comes first in the tree.
+        // The active object of that name that comes first in the tree (the one a walk of the
+        // tree would meet first), chosen among the index's few of that name: a name many objects
+        // share (every car's "body") costs those objects, not a walk of the whole world.
         auto it = byName_.find(nameOrPath);
         if (it == byName_.end()) return nullptr;
-        int active = 0;
         for (GameObject* o : it->second) {
             if (!o->activeInHierarchy_) continue;
-            out = o;
-            if (++active > 1) break;
+            if (!out || TreeBefore(o, out)) out = o;
         }
-        if (active <= 1) return out;
-        out = nullptr;
-        FindByName(roots_, nameOrPath, out);
         return out;
     }
     FindByPathFrom(roots_, nameOrPath, out);

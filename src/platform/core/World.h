@@ -171,7 +171,6 @@ private:
     void FinalizeObject(GameObject* object);
     void FinalizeComponent(Component* component);
     void FindByPathFrom(const std::vector<GameObject*>& level, std::string_view path, GameObject*& out) const;
-    void FindByName(const std::vector<GameObject*>& level, std::string_view name, GameObject*& out) const;
     // Links an object that belongs to no list of children (nor to the roots) under `parent`.
     void Attach(GameObject* child, GameObject* parent, int index);
     void IndexComponent(Component* component);

@@ -286,6 +286,17 @@ TEST_F(LifecycleTest, LookupsByNameFollowRenamesRemovalsAndTreeOrder) {
     EXPECT_EQ(world.Find("Waypoints"), nullptr);
     first->SetActive(true);
     EXPECT_EQ(world.Find("Waypoints"), first);
+    // Tree order, not the order they were made in: one made last deep under the first root
+    // comes before the root made second, and one made first moved below a later object after it.
+    GameObject* deep = world.CreateObject("Waypoints", world.CreateObject("lane", first));
+    EXPECT_EQ(world.Find("Waypoints"), first);
+    first->SetName("road");
+    EXPECT_EQ(world.Find("Waypoints"), deep);
+    GameObject* later = world.CreateObject("Waypoints");
+    deep->SetParent(later);
+    EXPECT_EQ(world.Find("Waypoints"), later) << "an object comes before its children";
+    later->SetActive(false);
+    EXPECT_EQ(world.Find("Waypoints"), nullptr);
 }
 
 // Lookups by type come from an index, not a walk: they must still answer in tree order, for
