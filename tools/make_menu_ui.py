@@ -13,8 +13,8 @@ Run from the project root: python3 tools/make_menu_ui.py [--levels N]   (default
 import argparse
 import json
 import os
-import re
 
+import catalogues
 from levels import LEVEL_CONTENT as LEVELS_CONTENT, LEVELS
 from uikit import call, image, node, number, rect, stretch, text_source, tr  # noqa: F401
 
@@ -32,19 +32,18 @@ LEVEL_CONTENT = LEVELS_CONTENT
 # Every feature a card can show (each has its picture in sprites/ui/features and its tip).
 FEATURE_CODES = ["train", "speed", "traffic_light", "pedestrian", "stop", "priority", "railway", "left_turn", "one_way",
                  "two_lanes"]
-LANG = os.path.join(ROOT, "assets", "lang")
 
 
 def languages():
     """The language toggles' names: each catalogue's X-Language-Name, the source (English) first,
     then the translations by file name. The game stores the chosen toggle's name."""
     def name(file):
-        with open(os.path.join(LANG, file), encoding="utf-8") as f:
-            found = re.search(r'^"X-Language-Name: (.*)\\n"$', f.read(), re.M)
+        header, _ = catalogues.read(os.path.join(catalogues.LANG, file))
+        found = catalogues.header_field(header, "X-Language-Name")
         if not found:
             raise SystemExit(f"assets/lang/{file}: no X-Language-Name in the header")
-        return found.group(1)
-    return [name("crosstown.pot")] + [name(f) for f in sorted(os.listdir(LANG)) if f.endswith(".po")]
+        return found
+    return [name(os.path.basename(catalogues.TEMPLATE))] + [name(f) for f in catalogues.translations()]
 
 
 LANGUAGE_COLUMNS, LANGUAGE_ROW = 2, 70  # the language toggles' grid: columns and row spacing

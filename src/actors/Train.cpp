@@ -38,6 +38,17 @@ void Train::Register() {
         .Field("slow", &Train::slow);
 }
 
+std::optional<Vec2> Train::StepOf(std::string_view direction) {
+    for (const Direction& d : kDirections)
+        if (d.name == direction) return d.step;
+    return std::nullopt;
+}
+
+bool Train::RunGoesOn(Vec2 step, Vec2 at, float end) {
+    if (step.x != 0) return step.x > 0 ? at.x < end : at.x > end;
+    return step.y > 0 ? at.y < end : at.y > end;
+}
+
 void Train::Start() { StartRoutine(TrainDrive()); }
 
 void Train::Update() {
@@ -70,30 +81,17 @@ Routine Train::TrainDrive() {
             if (auto* anim = w->GetComponent<Animation>()) anim->Play();
         }
 
-        // Each run goes along one axis; `final_x` is the end coordinate on that axis.
-        Vec2 step{0, 0};
-        bool (*goOn)(Vec3, float) = nullptr;
         if (direction == "LEFT-RIGHT") {
             // Shoving a car must not spin the train off its track.
             if (auto* body = GetComponent<Rigidbody>()) body->SetFreezeRotation(true);
-            step = {1, 0};
-            goOn = [](Vec3 p, float end) { return p.x < end; };
-        } else if (direction == "RIGHT-LEFT") {
-            step = {-1, 0};
-            goOn = [](Vec3 p, float end) { return p.x > end; };
         } else if (direction == "TOP-DOWN") {
             LogLine("y");
-            step = {0, -1};
-            goOn = [](Vec3 p, float end) { return p.y > end; };
-        } else if (direction == "DOWN-TOP") {
-            step = {0, 1};
-            goOn = [](Vec3 p, float end) { return p.y < end; };
         }
-        if (goOn) {
-            while (goOn(self.localPosition(), final_x)) {
+        if (const std::optional<Vec2> step = StepOf(direction)) {
+            while (RunGoesOn(*step, self.localPosition().xy(), final_x)) {
                 const Vec3 p = self.localPosition();
                 const float d = speed * Time::deltaTime();
-                self.SetLocalPosition({p.x + step.x * d, p.y + step.y * d, p.z});
+                self.SetLocalPosition({p.x + step->x * d, p.y + step->y * d, p.z});
                 co_await NextFrame{};
             }
         }

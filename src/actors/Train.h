@@ -1,7 +1,9 @@
 #pragma once
 // A train that crosses the map on a random schedule, shoves the cars in its way and stops
 // after a hit until it is made to go again. Its warning shows for the whole of every run.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -12,6 +14,19 @@ namespace ct {
 class Train : public Component {
 public:
     static void Register();
+
+    // The runs a train can make, by the name in `direction`: each goes along one axis, a unit
+    // step at a time; `final_x` is the end coordinate on that axis.
+    struct Direction {
+        std::string_view name;
+        Vec2 step;
+    };
+    static constexpr Direction kDirections[] = {
+        {"LEFT-RIGHT", {1, 0}}, {"RIGHT-LEFT", {-1, 0}}, {"TOP-DOWN", {0, -1}}, {"DOWN-TOP", {0, 1}}};
+    // The step of a direction's name; nothing for any other name (such a train never moves).
+    static std::optional<Vec2> StepOf(std::string_view direction);
+    // Whether a run stepping so has still to go from `at` before it reaches `end`.
+    static bool RunGoesOn(Vec2 step, Vec2 at, float end);
 
     Vec2 initialPosition;
     std::string direction;

@@ -79,8 +79,7 @@ Routine DailyRewards::DailyCheck() {
         now = timeSource();
     else if (net)
         now = co_await net->NtpTime();
-    // A network time lies in 0 .. 2^32 (anything else is no time: the cast stays defined).
-    time = now >= 0 && now < static_cast<double>(TimeCheck::kLatestStored) ? static_cast<int64_t>(now) : -1;
+    time = WholeSeconds(now);
     if (time == -1) {
         LogLine("DailyRewards: Couldn't get current time.");
         co_return;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "menu/SntpReply.h"
+#include "menu/TimeCheck.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -60,7 +61,10 @@ void NtpAnswer::await_suspend(Routine::Handle routine) {
     }}.await_suspend(routine);
 }
 
-int64_t WholeSeconds(double ntpSeconds) { return ntpSeconds < 0 ? -1 : static_cast<int64_t>(ntpSeconds); }
+int64_t WholeSeconds(double ntpSeconds) {
+    return ntpSeconds >= 0 && ntpSeconds < static_cast<double>(TimeCheck::kLatestStored) ? static_cast<int64_t>(ntpSeconds)
+                                                                                         : -1;
+}
 
 void TimeInternet::Register() {
     static bool done = false;

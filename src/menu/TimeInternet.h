@@ -73,7 +73,9 @@ private:
     std::optional<BuildSettings> settings_;
 };
 
-// Whole seconds of a network time, -1 staying -1 (the fraction is cut off).
+// Whole seconds of a network time (the fraction is cut off); -1 for -1 and for anything no
+// stored time could be (outside 0 .. TimeCheck::kLatestStored, or not a number), so that the
+// cast stays defined whatever the value.
 int64_t WholeSeconds(double ntpSeconds);
 
 }  // namespace ct

@@ -26,11 +26,11 @@ public:
     Routine Work();
 
     int currentGroup() const { return thisGroup; }
+    // The group of traffic_lights[light]; -1 (no group, never green) past the end of tlight_group.
+    int GroupOf(size_t light) const { return light < tlight_group.size() ? tlight_group[light] : -1; }
 
 private:
     int thisGroup = 0;
-
-    int GroupOf(size_t light) const { return light < tlight_group.size() ? tlight_group[light] : -1; }
 };
 
 }  // namespace ct

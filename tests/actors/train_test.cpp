@@ -61,6 +61,35 @@ TEST_F(TrainTest, RunFromMinus20To20TakesEightySeconds) {
     EXPECT_NEAR(train->gameObject().localPosition().x, 20.0f, 0.02f);
 }
 
+TEST_F(TrainTest, EachDirectionRunsAlongItsAxisToItsEnd) {
+    const struct {
+        const char* direction;
+        Vec2 from;
+        float end;
+        Vec2 to;
+    } runs[] = {
+        {"LEFT-RIGHT", {-1, 3}, 1, {1, 3}},
+        {"RIGHT-LEFT", {1, 3}, -1, {-1, 3}},
+        {"TOP-DOWN", {3, 1}, -1, {3, -1}},
+        {"DOWN-TOP", {3, -1}, 1, {3, 1}},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.direction);
+        Train* train = MakeTrain(run.direction);
+        train->initialPosition = run.from;
+        train->final_x = run.end;
+        Log::StartCapture();
+        for (int frame = 0; frame < 400 && Logged("end") == 0; ++frame) world.RunFrame(0.02);
+        ASSERT_EQ(Logged("end"), 1);
+        const Vec2 at = train->gameObject().localPosition().xy();
+        EXPECT_NEAR(at.x, run.to.x, 0.02f);
+        EXPECT_NEAR(at.y, run.to.y, 0.02f);
+        world.Destroy(&train->gameObject());
+        world.Destroy(warning);
+        world.RunFrame(0.02);
+    }
+}
+
 TEST_F(TrainTest, MisspelledDirectionStartsAndEndsRunsButNeverMoves) {
     Train* train = MakeTrain("LEFT_RIGHT");
     EventLog::StartCapture();

@@ -153,7 +153,12 @@ TEST(DataChecks, NamesFromDataResolveInsideTheAssetsFolderOnly) {
         EXPECT_EQ(error.rfind(cases[i].error, 0), 0u) << error;
     }
     for (const std::string& name : {climb, absolute}) {
-        EXPECT_THROW(Template::Load(name), DataError) << name;
+        try {
+            Template::Load(name);
+            ADD_FAILURE() << "loaded " << name;
+        } catch (const DataError& e) {
+            EXPECT_EQ(std::string(e.what()), "assets/" + name + ".json: a template name must stay inside the assets folder");
+        }
         EXPECT_THROW(SceneManager::Of(world).LoadSceneNow("../" + name), DataError) << name;
         EXPECT_FALSE(SpriteCache::Get(name + ".svg")) << name;
     }

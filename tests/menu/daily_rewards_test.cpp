@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "menu/ShopSceneFixture.h"
@@ -103,12 +104,16 @@ TEST_F(DailyRewardsTest, OnlyTheNetworkClockCounts) {
     Visit(static_cast<double>(kStart + 2 * kHour));
     EXPECT_FALSE(Offered());
 
-    // Without network time nothing is offered and nothing is stored.
-    Preferences::Instance().DeleteAll();
-    Visit(-1);
-    EXPECT_FALSE(Offered());
-    EXPECT_FALSE(Preferences::Instance().HasKey(DailyRewards::kLastCheckKey));
-    EXPECT_EQ(CountLogLines("DailyRewards: Couldn't get current time."), 1);
+    // Without network time (or with a reading no time could be) nothing is offered and
+    // nothing is stored.
+    const double noTimes[] = {-1, static_cast<double>(TimeCheck::kLatestStored), std::numeric_limits<double>::quiet_NaN()};
+    for (double noTime : noTimes) {
+        Preferences::Instance().DeleteAll();
+        Visit(noTime);
+        EXPECT_FALSE(Offered()) << noTime;
+        EXPECT_FALSE(Preferences::Instance().HasKey(DailyRewards::kLastCheckKey)) << noTime;
+    }
+    EXPECT_EQ(CountLogLines("DailyRewards: Couldn't get current time."), 3);
 }
 
 TEST_F(DailyRewardsTest, SixClaimsMakeACycleAndTheSeventhDayIsDayOneAgain) {

@@ -8,11 +8,13 @@
 #include <string_view>
 #include <thread>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
 #include "menu/NtpResponder.h"
 #include "menu/SntpReply.h"
+#include "menu/TimeCheck.h"
 #include "menu/TimeInternet.h"
 #include "platform/core/BackgroundJobs.h"
 #include "platform/core/Log.h"
@@ -25,6 +27,19 @@ struct TimestampCase {
     std::vector<uint8_t> bytes40to47;
     double seconds;
 };
+
+TEST(TimeInternetDecode, WholeSecondsCutsTheFractionAndGivesMinusOneForWhatIsNoTime) {
+    const double latest = static_cast<double>(TimeCheck::kLatestStored);
+    const struct {
+        double seconds;
+        int64_t whole;
+    } cases[] = {
+        {3913056000.999, 3913056000}, {0.5, 0}, {latest - 1, TimeCheck::kLatestStored - 1}, {-1, -1}, {-0.5, -1},
+        {latest, -1}, {1e300, -1}, {std::numeric_limits<double>::infinity(), -1},
+        {std::numeric_limits<double>::quiet_NaN(), -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WholeSeconds(c.seconds), c.whole) << c.seconds;
+}
 
 TEST(TimeInternetDecode, TransmitTimestampIsBigEndianSecondsAndMillisecondsOfTheFraction) {
     const TimestampCase cases[] = {

@@ -50,6 +50,9 @@ const Broken kBroken[] = {
     {"a light of the first group authored red", "map_02",
      [](Json& m) { Component(Node(m, "traffic_lights_A/light_E"), "TrafficLight")["initialColor"] = 2; },
      "map_02/traffic_lights_A/light_E", "authored red (initialColor) but it is in group 0"},
+    {"a light left out of the controller's groups", "map_02",
+     [](Json& m) { Component(Node(m, "traffic_lights_A"), "TrafficLightSystem")["tlight_group"] = {0}; },
+     "map_02/traffic_lights_A/light_W", "authored green (initialColor) but it is in group -1"},
     {"a controller whose first group does not exist", "map_02",
      [](Json& m) { Component(Node(m, "traffic_lights_A"), "TrafficLightSystem")["first_green_group"] = 5; },
      "map_02/traffic_lights_A", "first_green_group 5 is none of its 2 groups"},
@@ -59,6 +62,9 @@ const Broken kBroken[] = {
              Json{{"target", "."}, {"property", "active"}, {"keys", Json::array({Json::array({0, 1}), Json::array({8, 0})})}});
      },
      "map_08/train_warning", "the warning is gone 8.0 s into a run, but the train's cars block the road from"},
+    {"a train whose direction is none of the four", "map_08",
+     [](Json& m) { Component(Node(m, "train"), "Train")["direction"] = "LEFT_RIGHT"; }, "map_08/train",
+     "direction \"LEFT_RIGHT\" is none of LEFT-RIGHT, RIGHT-LEFT, TOP-DOWN, DOWN-TOP: it never moves"},
     {"a train whose run ends on the road", "map_08",
      [](Json& m) { Component(Node(m, "train"), "Train")["final_x"] = 0.5; }, "map_08/train",
      "with a car of the train still on the road"},
@@ -66,6 +72,14 @@ const Broken kBroken[] = {
     {"a path naming no waypoint", "map_01",
      [](Json& m) { Component(m, "Traffic")["paths"].push_back("AE_out0,Nowhere,AUT,0"); }, "",
      "components[0].paths[12]: no waypoint 'Nowhere' under \"Waypoints\""},
+    {"an entry naming no waypoint", "map_01", [](Json& m) { Component(m, "Traffic")["startPoints"].push_back("Nowhere"); },
+     "", "components[0].startPoints[4]: no waypoint 'Nowhere' under \"Waypoints\""},
+    // The game finds a map's network by name among the objects in play, the load under the map
+    // itself: another "Waypoints" ahead of the map's own passes the load but leaves every path
+    // of the game's network without its waypoints.
+    {"a second \"Waypoints\" ahead of the map's own", "map_01",
+     [](Json& m) { m["children"].insert(m["children"].begin(), Json{{"name", "decor"}, {"children", {{{"name", "Waypoints"}}}}}); },
+     "map_01", "names a waypoint that does not exist"},
     {"a path no entry reaches", "map_01",
      [](Json& m) {
          Node(m, "Waypoints")["children"].push_back(Json{{"name", "lonely"}, {"position", {1.5, 1.5}}});

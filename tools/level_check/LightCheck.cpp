@@ -42,7 +42,7 @@ void CheckLights(const MapUnderCheck& map, Findings& findings) {
                 findings.Add(map.file, where, "traffic_lights[" + std::to_string(i) + "] is missing");
                 continue;
             }
-            const int group = i < system->tlight_group.size() ? system->tlight_group[i] : -1;
+            const int group = system->GroupOf(i);
             const int expected = group == first ? TrafficLight::kGreen : TrafficLight::kRed;
             firstHasLight |= group == first;
             const std::string lightPath = map.PathOf(light->gameObject());

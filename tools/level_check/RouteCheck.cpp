@@ -43,6 +43,9 @@ void CheckRoutes(const MapUnderCheck& map, Findings& findings) {
     const auto& paths = traffic->pathsStructured;
     std::map<std::string, std::vector<size_t>> leaving;  // waypoint name -> paths that begin there
     std::vector<bool> valid(paths.size(), false);
+    // The load refuses names that are not under the map's own "Waypoints", but the game builds
+    // its network from the "Waypoints" it finds by name among the objects in play: another
+    // object of that name ahead of the map's own leaves paths and entries without waypoints.
     for (size_t i = 0; i < paths.size(); ++i) {
         const std::string& text = i < traffic->paths.size() ? traffic->paths[i] : std::string("?");
         if (!paths[i]->_begin || !paths[i]->_end) {

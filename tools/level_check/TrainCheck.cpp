@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "actors/Train.h"
@@ -69,16 +70,14 @@ void CheckTrains(const MapUnderCheck& map, Findings& findings) {
     for (Train* train : FindObjectsOfType<Train>()) {
         const GameObject& self = train->gameObject();
         const std::string where = map.PathOf(self);
-        Vec2 step;
-        if (train->direction == "LEFT-RIGHT") step = {1, 0};
-        else if (train->direction == "RIGHT-LEFT") step = {-1, 0};
-        else if (train->direction == "TOP-DOWN") step = {0, -1};
-        else if (train->direction == "DOWN-TOP") step = {0, 1};
-        else {
-            findings.Add(map.file, where, "direction \"" + train->direction +
-                                              "\" is none of LEFT-RIGHT, RIGHT-LEFT, TOP-DOWN, DOWN-TOP: it never moves");
+        const std::optional<Vec2> runStep = Train::StepOf(train->direction);
+        if (!runStep) {
+            std::string names;
+            for (const Train::Direction& d : Train::kDirections) names += (names.empty() ? "" : ", ") + std::string(d.name);
+            findings.Add(map.file, where, "direction \"" + train->direction + "\" is none of " + names + ": it never moves");
             continue;
         }
+        const Vec2 step = *runStep;
         if (train->optimalSpeed <= 0) {
             findings.Add(map.file, where, "optimalSpeed is not above 0: it never moves");
             continue;
@@ -100,7 +99,6 @@ void CheckTrains(const MapUnderCheck& map, Findings& findings) {
                                      box->GetSize().y * std::fabs(car->localScale().y)} * 0.5f});
         const GameObject* parent = self.parent();
         const Affine2D frame = parent ? parent->WorldMatrix() : Affine2D{};
-        const bool alongX = step.x != 0;
         const float end = train->final_x;
 
         // A run at cruising speed, a 60th of a second at a time.
@@ -108,8 +106,7 @@ void CheckTrains(const MapUnderCheck& map, Findings& findings) {
         Vec2 at = train->initialPosition;
         float t = 0, firstOn = -1, lastOff = -1;
         bool on = false;
-        auto goOn = [&] { return alongX ? (step.x > 0 ? at.x < end : at.x > end) : (step.y > 0 ? at.y < end : at.y > end); };
-        while (goOn() && t < 3600) {
+        while (Train::RunGoesOn(step, at, end) && t < 3600) {
             bool now = false;
             for (const Box& b : cars) {
                 const Vec2 c = at + b.centre;

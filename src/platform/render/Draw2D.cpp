@@ -23,8 +23,8 @@ struct Draw2D::Batch {
 namespace {
 
 SDL_Color ToSdl(Color c) {
-    auto byte = [](float v) { return Uint8(Clamp01(v) * 255.0f + 0.5f); };
-    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    const RenderDevice::ColorBytes b = RenderDevice::BytesOf(c);
+    return {b.r, b.g, b.b, b.a};
 }
 
 // Counter-clockwise as seen on a y-down screen.

@@ -253,6 +253,11 @@ void RenderDevice::ToggleFullscreen() {
     UpdateViewport();
 }
 
+void RenderDevice::SetDrawColor(Color c) {
+    const ColorBytes b = BytesOf(c);
+    SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, b.a);
+}
+
 void RenderDevice::BeginFrame(Color clear) {
     if (!renderer_) return;
     if (gameTarget_) SDL_SetRenderTarget(renderer_, gameTarget_);
@@ -267,8 +272,7 @@ void RenderDevice::BeginFrame(Color clear) {
         const SDL_Rect image{int(viewport_.x), int(viewport_.y), gameWidth_, gameHeight_};
         SDL_RenderSetViewport(renderer_, &image);
     }
-    SDL_SetRenderDrawColor(renderer_, Uint8(Clamp01(clear.r) * 255 + 0.5f), Uint8(Clamp01(clear.g) * 255 + 0.5f),
-                           Uint8(Clamp01(clear.b) * 255 + 0.5f), Uint8(Clamp01(clear.a) * 255 + 0.5f));
+    SetDrawColor(clear);
     if (direct) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(renderer_, nullptr);  // the whole viewport

@@ -79,6 +79,16 @@ public:
 
     // For the drawing layer only (game code never sees SDL).
     SDL_Renderer* NativeRenderer() const { return renderer_; }
+    // A colour as the renderer takes it: each channel clamped to 0..1 and rounded to a byte.
+    struct ColorBytes {
+        std::uint8_t r, g, b, a;
+    };
+    static ColorBytes BytesOf(Color c) {  // inline: Draw2D converts every vertex's colour
+        auto byte = [](float v) { return std::uint8_t(Clamp01(v) * 255.0f + 0.5f); };
+        return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    }
+    // The colour the renderer clears and fills with from here on (of whatever it draws into).
+    void SetDrawColor(Color c);
     // The pages this renderer draws sprites from (made on first use; nullptr while closed).
     SpriteAtlas* Atlas();
     // Drawing goes to the game image again (after drawing into a texture of one's own).

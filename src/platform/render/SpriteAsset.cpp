@@ -32,16 +32,25 @@ std::string ReadAll(const std::string& filePath) {
     return bytes;
 }
 
-// Decodes a sprite file; with its size known, through the pixel cache.
+// The decoder's reading of a file, as IMG_Load would make it: from the bytes already read when
+// there are any, the format hinted by the name's extension as IMG_Load hints it.
+SDL_Surface* DecodeImage(const std::string& filePath, const std::string& bytes) {
+    if (bytes.empty()) return IMG_Load(filePath.c_str());  // unreadable or empty: the decoder says why
+    const char* dot = std::strrchr(filePath.c_str(), '.');
+    return IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, dot ? dot + 1 : nullptr);
+}
+
+// Decodes a sprite file; with its size known, through the pixel cache, reading the file once.
 SDL_Surface* DecodeFile(const std::string& filePath, int width, int height, std::string* error) {
     std::lock_guard lock(gDecodeMutex);
-    const bool cached = !SpritePixelCache::Folder().empty() && width > 0 && height > 0;
     std::string bytes;
-    if (cached) {
+    SpritePixelCache::Entry entry;
+    if (!SpritePixelCache::Folder().empty() && width > 0 && height > 0) {
         bytes = ReadAll(filePath);
-        if (SDL_Surface* hit = SpritePixelCache::Load(bytes, width, height)) return hit;
+        entry = SpritePixelCache::EntryFor(bytes, width, height);
+        if (SDL_Surface* hit = SpritePixelCache::Load(entry)) return hit;
     }
-    SDL_Surface* loaded = IMG_Load(filePath.c_str());
+    SDL_Surface* loaded = DecodeImage(filePath, bytes);
     if (!loaded) {
         if (error) *error = SDL_GetError();
         return nullptr;
@@ -50,7 +59,8 @@ SDL_Surface* DecodeFile(const std::string& filePath, int width, int height, std:
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!converted && error) *error = SDL_GetError();
-    if (converted && cached && converted->w == width && converted->h == height) SpritePixelCache::Store(bytes, converted);
+    // Kept only at the size its header gave, which is the size it is looked up at.
+    if (converted) SpritePixelCache::Store(entry, converted);
     return converted;
 }
 

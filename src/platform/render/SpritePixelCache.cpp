@@ -32,14 +32,14 @@ uint64_t Fnv1a(const std::string& bytes, uint64_t hash = 14695981039346656037ull
     return hash;
 }
 
-std::string EntryPath(const std::string& folder, const std::string& fileBytes, int width, int height) {
+std::string EntryName(const std::string& fileBytes, int width, int height) {
     const SDL_version* image = IMG_Linked_Version();
     const std::string salt = std::to_string(width) + "x" + std::to_string(height) + "|" +
                              std::to_string(image->major) + "." + std::to_string(image->minor) + "." +
                              std::to_string(image->patch);
     char name[40];
     std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(Fnv1a(salt, Fnv1a(fileBytes))));
-    return folder + "/" + name;
+    return name;
 }
 
 }  // namespace
@@ -59,10 +59,16 @@ std::string SpritePixelCache::Folder() {
     return TheFolder().path;
 }
 
-SDL_Surface* SpritePixelCache::Load(const std::string& fileBytes, int width, int height) {
+SpritePixelCache::Entry SpritePixelCache::EntryFor(const std::string& fileBytes, int width, int height) {
     const std::string folder = Folder();
-    if (folder.empty() || width <= 0 || height <= 0) return nullptr;
-    std::FILE* f = std::fopen(EntryPath(folder, fileBytes, width, height).c_str(), "rb");
+    if (folder.empty() || width <= 0 || height <= 0) return {};
+    return {folder + "/" + EntryName(fileBytes, width, height), width, height};
+}
+
+SDL_Surface* SpritePixelCache::Load(const Entry& entry) {
+    if (!entry) return nullptr;
+    const int width = entry.width, height = entry.height;
+    std::FILE* f = std::fopen(entry.path.c_str(), "rb");
     if (!f) return nullptr;
     char magic[4] = {};
     int32_t size[2] = {};
@@ -84,14 +90,13 @@ SDL_Surface* SpritePixelCache::Load(const std::string& fileBytes, int width, int
     return surface;
 }
 
-void SpritePixelCache::Store(const std::string& fileBytes, const SDL_Surface* surface) {
-    const std::string folder = Folder();
-    if (folder.empty() || !surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+void SpritePixelCache::Store(const Entry& entry, const SDL_Surface* surface) {
+    if (!entry || !surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    if (surface->w != entry.width || surface->h != entry.height) return;
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    const std::string path = EntryPath(folder, fileBytes, surface->w, surface->h);
+    std::filesystem::create_directories(std::filesystem::path(entry.path).parent_path(), ignored);
     // Written beside and renamed over, so that a reader never sees half an entry.
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+    const std::string temporary = entry.path + ".tmp" + std::to_string(::getpid());
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f) return;
     const int32_t size[2] = {surface->w, surface->h};
@@ -101,7 +106,7 @@ void SpritePixelCache::Store(const std::string& fileBytes, const SDL_Surface* su
                          size_t(surface->w), f) == size_t(surface->w);
     ok = std::fclose(f) == 0 && ok;
     if (ok) {
-        std::filesystem::rename(temporary, path, ignored);
+        std::filesystem::rename(temporary, entry.path, ignored);
         if (!ignored) return;
     }
     std::filesystem::remove(temporary, ignored);

@@ -15,11 +15,21 @@ public:
     static void SetFolder(std::string folder);
     static std::string Folder();
 
-    // The pixels of art with these file bytes, at this size, if the cache has them (a new
-    // ARGB8888 surface the caller owns); nullptr otherwise.
-    static SDL_Surface* Load(const std::string& fileBytes, int width, int height);
-    // Keeps the decoded pixels of art with these file bytes.
-    static void Store(const std::string& fileBytes, const SDL_Surface* surface);
+    // Where the pixels of art with these file bytes, decoded at this size, are kept: named once
+    // per decode, for the look-up and for keeping what a miss rasterises. Empty (false) when the
+    // cache is off or the size unknown.
+    struct Entry {
+        std::string path;
+        int width = 0, height = 0;
+        explicit operator bool() const { return !path.empty(); }
+    };
+    static Entry EntryFor(const std::string& fileBytes, int width, int height);
+
+    // The pixels kept in the entry, if it holds them whole (a new ARGB8888 surface the caller
+    // owns); nullptr otherwise.
+    static SDL_Surface* Load(const Entry& entry);
+    // Keeps decoded pixels in the entry; a surface of another size than the entry's is not kept.
+    static void Store(const Entry& entry, const SDL_Surface* surface);
 };
 
 }  // namespace ct

@@ -85,8 +85,8 @@ bool StillLayer::MakePicture(const std::vector<WorldDrawable*>& drawables, size_
     draw.Flush();
     SDL_SetRenderTarget(renderer, texture_);
     SDL_RenderSetClipRect(renderer, nullptr);
-    auto byte = [](float v) { return Uint8(Clamp01(v) * 255 + 0.5f); };
-    SDL_SetRenderDrawColor(renderer, byte(background.r), byte(background.g), byte(background.b), byte(background.a));
+    // Cleared exactly as the frame is, so the picture's background is the frame's to the byte.
+    device_.SetDrawColor(background);
     SDL_RenderClear(renderer);
     picture_.clear();
     for (size_t i = 0; i < count; ++i) {

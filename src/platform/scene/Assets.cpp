@@ -19,6 +19,12 @@ std::string& RootStorage() {
     }();
     return root;
 }
+
+// The one place a name is checked before it reaches the file system.
+std::optional<std::string> FullPath(const std::string& relative) {
+    if (!Assets::IsInside(relative)) return std::nullopt;
+    return Assets::Root() + "/" + relative;
+}
 }  // namespace
 
 const std::string& Assets::Root() { return RootStorage(); }
@@ -35,16 +41,23 @@ bool Assets::IsInside(std::string_view relative) {
     return true;
 }
 
+std::optional<std::string> Assets::TemplateFile(const std::string& name) {
+    std::string relative = name + ".json";
+    if (!IsInside(relative)) return std::nullopt;
+    return relative;
+}
+
 std::string Assets::Path(const std::string& relative) {
     // An empty name opens nothing: the callers then report the file as missing.
-    return IsInside(relative) ? Root() + "/" + relative : std::string();
+    return FullPath(relative).value_or(std::string());
 }
 
 std::string Assets::DisplayName(const std::string& relative) { return "assets/" + relative; }
 
 std::optional<std::string> Assets::ReadText(const std::string& relative) {
-    if (!IsInside(relative)) return std::nullopt;
-    std::ifstream in(Path(relative), std::ios::binary);
+    const std::optional<std::string> path = FullPath(relative);
+    if (!path) return std::nullopt;
+    std::ifstream in(*path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream s;
     s << in.rdbuf();
@@ -53,9 +66,10 @@ std::optional<std::string> Assets::ReadText(const std::string& relative) {
 
 std::vector<std::string> Assets::List(const std::string& folder, const std::string& extension) {
     std::vector<std::string> out;
-    if (!IsInside(folder)) return out;
+    const std::optional<std::string> path = FullPath(folder);
+    if (!path) return out;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(Path(folder), ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(*path, ec)) {
         if (!entry.is_regular_file()) continue;
         if (entry.path().extension() == extension) out.push_back(folder + "/" + entry.path().filename().string());
     }

@@ -15,6 +15,9 @@ struct Assets {
     // Template, scene and sprite names are data, so "../outside/evil" or "/etc/passwd" must
     // never reach the file system.
     static bool IsInside(std::string_view relative);
+    // The file a template name from data stands for ("NewCars/car_01" → "NewCars/car_01.json"),
+    // or nothing when that file would lie outside the assets folder.
+    static std::optional<std::string> TemplateFile(const std::string& name);
     // "NewCars/car_01.json" → the full path inside the asset folder (for a name that is not
     // inside, a path that names nothing).
     static std::string Path(const std::string& relative);

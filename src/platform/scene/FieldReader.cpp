@@ -12,11 +12,12 @@ namespace ct {
 namespace {
 
 // A number as the field's type holds it: finite, of a sensible size, and whole where it must be.
-double AuthoredNumber(const Json& j, const FieldReader& r) {
-    if (!j.is_number()) r.Fail("expected a number");
+// `expected` names what the field holds in its messages ("a number", "a whole number").
+double AuthoredNumber(const Json& j, const FieldReader& r, const std::string& expected = "a number") {
+    if (!j.is_number()) r.Fail("expected " + expected);
     const double v = j.get<double>();
     if (!std::isfinite(v) || std::abs(v) > kLargestAuthoredNumber)
-        r.Fail("expected a number no larger than 1e6 in size, got " + j.dump());
+        r.Fail("expected " + expected + " no larger than 1e6 in size, got " + j.dump());
     return v;
 }
 
@@ -34,11 +35,8 @@ void CheckLimits(double value, Limits limits, const FieldReader& r) {
 }
 
 void ReadField(const Json& j, int& out, const FieldReader& r) {
-    if (!j.is_number()) r.Fail("expected a whole number");
     // Within 1e6 a double holds every whole number exactly.
-    const double v = j.get<double>();
-    if (!std::isfinite(v) || std::abs(v) > kLargestAuthoredNumber)
-        r.Fail("expected a whole number no larger than 1e6 in size, got " + j.dump());
+    const double v = AuthoredNumber(j, r, "a whole number");
     if (std::floor(v) != v) r.Fail("expected a whole number");
     out = static_cast<int>(v);
 }
@@ -113,7 +111,7 @@ void ReadField(const Json& j, TemplateRef& out, const FieldReader& r) {
         return;
     }
     if (!j.is_string()) r.Fail("expected the name of a template");
-    if (!Assets::IsInside(j.get<std::string>() + ".json"))
+    if (!Assets::TemplateFile(j.get<std::string>()))
         r.Fail("names a template outside the assets folder: '" + j.get<std::string>() + "'");
     out = Template::Load(j.get<std::string>());
 }

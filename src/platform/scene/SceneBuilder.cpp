@@ -4,7 +4,6 @@
 
 #include "platform/core/Layers.h"
 #include "platform/core/World.h"
-#include "platform/scene/Assets.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Template.h"
 
@@ -78,11 +77,12 @@ Json MergeNode(Json base, const Json& over) {
 // The template an instance node names, loaded (and checked) on first use.
 TemplateRef InstanceTemplate(const Json& node, const std::string& file, const std::string& fieldPath) {
     const Json& t = node["template"];
-    const std::string field = fieldPath.empty() ? "template" : fieldPath + ".template";
-    if (!t.is_string()) throw DataError(file, field, "expected the name of a template");
-    if (!Assets::IsInside(t.get<std::string>() + ".json"))
-        throw DataError(file, field, "names a template outside the assets folder: '" + t.get<std::string>() + "'");
-    return Template::Load(t.get<std::string>());
+    const FieldReader r(file, fieldPath.empty() ? "template" : fieldPath + ".template");
+    // A template field of a component may be left empty (null); an instance must name one.
+    if (t.is_null()) r.Fail("expected the name of a template");
+    TemplateRef templ;
+    ReadField(t, templ, r);
+    return templ;
 }
 
 // An instance node's own fields without its content: the template root's keys and the node's

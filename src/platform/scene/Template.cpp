@@ -59,10 +59,10 @@ bool Template::IsLoaded(const std::string& assetPath) { return Cache().count(ass
 TemplateRef Template::Load(const std::string& assetPath) {
     auto& cache = Cache();
     if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
-    std::string relative = assetPath + ".json";
-    std::string file = Assets::DisplayName(relative);
-    if (!Assets::IsInside(relative)) throw DataError(file, "", "a template name must stay inside the assets folder");
-    std::optional<std::string> text = Assets::ReadText(relative);
+    const std::string file = Assets::DisplayName(assetPath + ".json");
+    const std::optional<std::string> relative = Assets::TemplateFile(assetPath);
+    if (!relative) throw DataError(file, "", "a template name must stay inside the assets folder");
+    std::optional<std::string> text = Assets::ReadText(*relative);
     if (!text) throw DataError(file, "", "no such template");
     auto t = std::make_shared<Template>(StemOf(assetPath), assetPath, file, ParseJsonText(*text, file));
     if (!t->data_.is_object()) throw DataError(file, "", "expected an object");

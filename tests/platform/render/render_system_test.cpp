@@ -200,18 +200,25 @@ TEST_F(RenderSystemTest, StandingDrawablesComeFromOnePictureThatFollowsEveryChan
     SpriteRenderer* tree = AddSprite("tree", {2, 3}, {0, 1, 0, 1}, 0);      // 330..450 x 270..330
     SpriteRenderer* car = AddSprite("car", {-4, -3}, {0, 0, 1, 1}, 1);
     renderer->SetDrawOnlyScreenshotFrames(false);
+    // Channels that round up (63.75, 127.5): the picture's clear must round as the frame's does.
+    camera->backgroundColor = {0.25f, 0.5f, 0.75f, 1};
+    const Color roundedBackground{64 / 255.0f, 128 / 255.0f, 191 / 255.0f, 1};
     const auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
             car->gameObject().TranslateWorld({0.1f, 0, 0});  // 6 pixels a frame
             world.RunFrame(1.0 / 60);
         }
     };
-    frames(StillLayer::kStillFrames + 5);
+    frames(1);
+    EXPECT_EQ(renderer->lastFrame().still, 0);
+    EXPECT_EQ(Pixel(30, 100), roundedBackground) << "drawn one by one";
+    frames(StillLayer::kStillFrames + 4);
     EXPECT_EQ(renderer->lastFrame().still, 2) << "the two standing sprites come from the picture";
+    EXPECT_EQ(Pixel(30, 100), roundedBackground) << "from the picture";
     EXPECT_COLOR(Pixel(150, 300), (Color{1, 0, 0}));
     EXPECT_COLOR(Pixel(390, 300), (Color{0, 1, 0}));
     // The car drove from x = -4 to 2.5: its start is background again, it is where it is now.
-    EXPECT_COLOR(Pixel(30, 660), kBackground);
+    EXPECT_COLOR(Pixel(30, 660), roundedBackground);
     EXPECT_COLOR(Pixel(270 + int(car->gameObject().position().x * 60), 660), (Color{0, 0, 1}));
 
     house->color = {1, 1, 0, 1};
@@ -220,7 +227,7 @@ TEST_F(RenderSystemTest, StandingDrawablesComeFromOnePictureThatFollowsEveryChan
     EXPECT_EQ(renderer->lastFrame().still, 0) << "the house changed: nothing before it stands";
     tree->gameObject().TranslateWorld({0, -2, 0});
     frames(1);
-    EXPECT_COLOR(Pixel(390, 300), kBackground) << "the tree's old place is clear";
+    EXPECT_COLOR(Pixel(390, 300), roundedBackground) << "the tree's old place is clear";
     EXPECT_COLOR(Pixel(390, 420), (Color{0, 1, 0}));
     frames(StillLayer::kStillFrames + 1);
     EXPECT_EQ(renderer->lastFrame().still, 2) << "standing again, both are back in the picture";

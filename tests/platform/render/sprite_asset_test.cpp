@@ -4,8 +4,10 @@
 #include "platform/render/SpriteAsset.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -115,20 +117,33 @@ TEST_F(SpriteDecodingTest, ThePixelCacheGivesBackWhatWasRasterisedAndNothingForO
     ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 
     const std::string bytes = test::kQuadrantSvg;
-    SDL_Surface* hit = SpritePixelCache::Load(bytes, 256, 256);
+    SDL_Surface* hit = SpritePixelCache::Load(SpritePixelCache::EntryFor(bytes, 256, 256));
     ASSERT_NE(hit, nullptr);
     const uint32_t topLeft = static_cast<const uint32_t*>(hit->pixels)[10 * hit->pitch / 4 + 10];
     EXPECT_EQ(topLeft, 0xffff0000u);  // opaque red, as drawn
+    // The miss rasterised the bytes it had read for the entry: every pixel as the file decodes.
+    SDL_Surface* decoded = IMG_Load(file.c_str());
+    ASSERT_NE(decoded, nullptr);
+    SDL_Surface* expected = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(decoded);
+    ASSERT_EQ(expected->w, hit->w);
+    ASSERT_EQ(expected->h, hit->h);
+    for (int y = 0; y < hit->h; ++y)
+        ASSERT_EQ(std::memcmp(static_cast<const char*>(hit->pixels) + y * hit->pitch,
+                              static_cast<const char*>(expected->pixels) + y * expected->pitch, size_t(hit->w) * 4),
+                  0)
+            << "row " << y;
+    SDL_FreeSurface(expected);
     SDL_FreeSurface(hit);
-    EXPECT_EQ(SpritePixelCache::Load(bytes + " ", 256, 256), nullptr);  // other bytes
-    EXPECT_EQ(SpritePixelCache::Load(bytes, 128, 256), nullptr);        // another size
+    EXPECT_EQ(SpritePixelCache::Load(SpritePixelCache::EntryFor(bytes + " ", 256, 256)), nullptr);  // other bytes
+    EXPECT_EQ(SpritePixelCache::Load(SpritePixelCache::EntryFor(bytes, 128, 256)), nullptr);        // another size
 
     // A write cut short is not taken, and the next decode writes it whole again.
     const std::filesystem::path entry = std::filesystem::directory_iterator(folder)->path();
     std::filesystem::resize_file(entry, std::filesystem::file_size(entry) / 2);
-    EXPECT_EQ(SpritePixelCache::Load(bytes, 256, 256), nullptr);
+    EXPECT_EQ(SpritePixelCache::Load(SpritePixelCache::EntryFor(bytes, 256, 256)), nullptr);
     SpriteAsset::Open(file, "quadrants.svg")->Decode();
-    SDL_Surface* again = SpritePixelCache::Load(bytes, 256, 256);
+    SDL_Surface* again = SpritePixelCache::Load(SpritePixelCache::EntryFor(bytes, 256, 256));
     EXPECT_NE(again, nullptr);
     SDL_FreeSurface(again);
     SpritePixelCache::SetFolder("");

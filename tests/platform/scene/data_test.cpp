@@ -131,6 +131,10 @@ TEST_F(DataTest, MalformedDataGivesOneClearErrorNamingFileAndField) {
          "assets/NewCars/car_02.json: components[1].timeToBreak: expected a number"},
         {R"({"components": [{"type": "Speedy", "bodyOrderInLayer": 2.5}]})",
          "assets/NewCars/car_02.json: components[0].bodyOrderInLayer: expected a whole number"},
+        {R"({"components": [{"type": "Speedy", "bodyOrderInLayer": "2"}]})",
+         "assets/NewCars/car_02.json: components[0].bodyOrderInLayer: expected a whole number"},
+        {R"({"components": [{"type": "Speedy", "bodyOrderInLayer": -1e7}]})",
+         "assets/NewCars/car_02.json: components[0].bodyOrderInLayer: expected a whole number no larger than 1e6 in size, got -10000000.0"},
         {R"({"components": [{"type": "Speedy", "isStopped": 1}]})",
          "assets/NewCars/car_02.json: components[0].isStopped: expected true or false"},
         {R"({"components": [{"type": "Speedy", "paths": "A,B,0,0"}]})",
@@ -153,6 +157,12 @@ TEST_F(DataTest, MalformedDataGivesOneClearErrorNamingFileAndField) {
         {R"({"colour": 1})", "assets/NewCars/car_02.json: colour: unknown key 'colour'"},
         {R"({"components": [{"type": "Speedy", "extra": "NewCars/missing"}]})",
          "assets/NewCars/missing.json: no such template"},
+        {R"({"components": [{"type": "Speedy", "extra": 3}]})",
+         "assets/NewCars/car_02.json: components[0].extra: expected the name of a template"},
+        // An instance, unlike a template field, cannot be left without one.
+        {R"({"children": [{"template": null}]})", "assets/NewCars/car_02.json: children[0].template: expected the name of a template"},
+        {R"({"children": [{"template": ["NewCars/car_01"]}]})",
+         "assets/NewCars/car_02.json: children[0].template: expected the name of a template"},
         {R"({"components": [{"type": "Speedy",, }]})",
          "assets/NewCars/car_02.json: invalid JSON at line 1, column 35: syntax error while parsing object key - "
          "unexpected ','; expected string literal"},
