@@ -2,15 +2,20 @@
 // left in DIR by the writer before it (killed at a random moment), with the readers the game
 // uses at start-up, and appends "ok" or "broken: why" to DIR/tally.txt; then it rewrites both
 // files for ever, each time with one counter in every value, so that a file mixing two writes
-// shows as well as a cut one.
+// shows as well as a cut one. It saves as the game's frames do: the bytes go to the storage lane
+// (FileWriteQueue), a new round every couple of milliseconds, so a kill may land while a write is
+// waiting, while one is being written, or while a newer one replaces an older.
 //   storage_writer DIR [--check-only]
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/SaveFile.h"
 #include "platform/core/Log.h"
+#include "platform/storage/FileWriteQueue.h"
 #include "platform/storage/Preferences.h"
 
 namespace {
@@ -66,9 +71,10 @@ int main(int argc, char** argv) {
     Preferences prefs(dir);
     prefs.Load();
     for (int counter = 1;; ++counter) {
-        SaveFile::Write(dir + "/" + SaveFile::kFileName, Record(counter));
+        FileWriteQueue::Post(dir + "/" + SaveFile::kFileName, SaveFile::Encode(Record(counter)));
         for (int k = 0; k < kPreferenceKeys; ++k) prefs.SetInt(Key(k), counter);
         prefs.SetString("text", std::string(static_cast<size_t>(counter % 300), 'x'));
         prefs.Save();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }

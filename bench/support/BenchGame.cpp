@@ -6,6 +6,7 @@
 #include "game/SaveGameData.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/Template.h"
+#include "platform/storage/FileWriteQueue.h"
 
 namespace ct::bench {
 
@@ -37,6 +38,7 @@ ScratchDir::ScratchDir(const std::string& prefix) {
 }
 
 ScratchDir::~ScratchDir() {
+    FileWriteQueue::Drain();  // a save still on the storage lane lands before the folder goes
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }

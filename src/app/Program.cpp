@@ -28,6 +28,7 @@
 #include "platform/services/AdService.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/storage/FileWriteQueue.h"
 #include "platform/storage/Preferences.h"
 
 namespace ct {
@@ -220,8 +221,10 @@ int Run(const Options& options) {
         }
     }
     if (int signal = StopSignal::Received()) LogLine("Run ended: stopped by ", strsignal(signal));
-    // Unflushed preference writes reach the disk at a clean exit.
+    // Unflushed preference writes reach the disk at a clean exit, and so does every write of
+    // the player's files still on the storage lane (a level's last frame may have saved).
     Preferences::Instance().Save();
+    FileWriteQueue::Drain();
     EventLog::Close();
     Log::CloseFile();
     return status;
@@ -270,6 +273,7 @@ int RunProgram(int argc, char** argv) {
         }
         std::fprintf(stderr, "%s\n", line.c_str());
         Preferences::Instance().Save();
+        FileWriteQueue::Drain();
         EventLog::Close();
         Log::CloseFile();
         status = 1;

@@ -16,6 +16,7 @@
 #include "platform/services/BuildSettings.h"
 #include "platform/storage/DamagedFile.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/storage/FileWriteQueue.h"
 #include "platform/storage/Preferences.h"
 #include "traffic/SpawnCars.h"
 
@@ -184,7 +185,8 @@ bool GameManager::SaveData() {
     data.levelData = levelData;
     data.player_upgrades = player_upgrades;
     data.player_cars = player_cars;
-    return SaveFile::Write(SaveFilePath(), data);
+    FileWriteQueue::Post(SaveFilePath(), SaveFile::Encode(data));
+    return true;
 }
 
 int GameManager::LoadData() {
@@ -255,6 +257,7 @@ int GameManager::LoadData() {
 }
 
 void GameManager::DeleteData() {
+    FileWriteQueue::Drain();  // a save landing after the removal would bring the file back
     std::error_code ec;
     std::filesystem::remove(SaveFilePath(), ec);
 }

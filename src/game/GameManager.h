@@ -80,15 +80,18 @@ public:
     void LoadCars();
 
     // ---- Save file ----
-    // Writes the progress to the save file. Returns false (logged) when the write failed; the
-    // old file is then still whole.
+    // Saves the progress: the frame encodes the record and the storage lane writes the file
+    // (FileWriteQueue), so a slow disk never holds up a frame. Returns false, writing nothing,
+    // when saving is refused (a save that could not be read is never written over); true when
+    // the record is on its way. A write that fails there is logged with its reason, and the old
+    // file stays whole.
     bool SaveData();
     // Reads the save file: 1 when a save was read, -1 for a first start. Only a missing file is
     // a plain first start; a damaged one is kept aside under a name of its own first, and one
     // that cannot be read at all is left alone and nothing is saved over it in this run
     // (saveProblem says which, for the notice that tells the player).
     int LoadData();
-    // Removes the save file when there is one.
+    // Removes the save file when there is one (after any write still on its way).
     void DeleteData();
     // The save file in the data directory.
     static std::string SaveFilePath();

@@ -188,8 +188,8 @@ Routine GameManager::EndGameC() {
         }
     }
 
-    SaveData();
-    LogLine("Game saved!");
+    // A refused save says so itself; it is not reported as saved.
+    if (SaveData()) LogLine("Game saved!");
 
     co_await WaitSeconds{2};
     if (!IGI) co_return;  // the level scene went away meanwhile

@@ -294,6 +294,40 @@ std::string ReadAll(const std::filesystem::path& path) {
     return s.str();
 }
 
+// The frame that ends a level saves; the write goes to the storage lane, and a run that ends
+// right after that frame must still leave the save on the disk: the exit waits for the lane.
+TEST(Program, ARunWhoseLastFrameSavesLeavesTheSaveOnDisk) {
+    const auto levelEnd = [](const std::filesystem::path& events) {
+        std::ifstream in(events);
+        std::string line;
+        nlohmann::json last;
+        while (std::getline(in, line))
+            if (nlohmann::json e = nlohmann::json::parse(line); e["type"] == "level_end") last = e;
+        return last;
+    };
+    // Left alone, level 5 ends in its first minute; the first run says in which frame.
+    test::TempDir first;
+    const std::string args = "--headless --seed 1 --start main:5 --events ";
+    RunResult r = RunCrosstown(args + (first.path() / "events.jsonl").string() + " --run-for 120 --data-dir " +
+                               first.str(), "CROSSTOWN_NTP_HOST=127.0.0.1");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const nlohmann::json ended = levelEnd(first.path() / "events.jsonl");
+    ASSERT_TRUE(ended.is_object()) << "level 5 left alone ends within 120 s";
+
+    test::TempDir data;
+    const int64_t frame = ended["frame"];
+    r = RunCrosstown(args + (data.path() / "events.jsonl").string() + " --run-for frame:" + std::to_string(frame + 1) +
+                         " --data-dir " + data.str(), "CROSSTOWN_NTP_HOST=127.0.0.1");
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(levelEnd(data.path() / "events.jsonl"), ended) << "the same level end, in the run's last frame";
+    SaveFile::ReadResult save = SaveFile::Read((data.path() / SaveFile::kFileName).string());
+    ASSERT_EQ(save.status, SaveFile::Status::Loaded) << save.error;
+    ASSERT_TRUE(save.data.levelData && save.data.levelData->size() >= 5);
+    EXPECT_EQ((*save.data.levelData)[4].carsPass, ended["carsPass"].get<int>());
+    EXPECT_EQ(save.data.player_money, ended["coins"].get<int>()) << "a first start's coins are the level's";
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "gamedata.gd.tmp"));
+}
+
 // What a person sees in the terminal: the record alone, ending its last line, with nothing
 // of the game's start-up before it.
 TEST(Program, DumpSavePrintsTheRecordAloneEndingWithANewline) {

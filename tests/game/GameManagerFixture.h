@@ -28,6 +28,8 @@ protected:
     }
 
     std::string SavePath() const { return (data.path() / SaveFile::kFileName).string(); }
+    // The save as the game reads it back: after every write still on the storage lane.
+    SaveFile::ReadResult Saved() const { return SaveFile::Read(SavePath()); }
     std::string ReadBytes(const std::string& path) const {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -6,6 +6,7 @@
 
 #include "game/GameManagerFixture.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileWriteQueue.h"
 
 namespace ct {
 namespace {
@@ -183,6 +184,7 @@ TEST_F(SaveDataTest, SavingTwiceLeavesOneFileWithTheLatestValues) {
     gm->player_money = 20;
     gm->player_cars = {"car_05"};
     ASSERT_TRUE(gm->SaveData());
+    FileWriteQueue::Drain();
 
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(data.path()))
@@ -198,11 +200,16 @@ TEST_F(SaveDataTest, ACrashMidWriteKeepsTheOldSave) {
     GameManager* gm = MakeManager();
     gm->player_money = 10;
     ASSERT_TRUE(gm->SaveData());
+    FileWriteQueue::Drain();  // on the disk (else the newer save would replace it on the lane)
     gm->player_money = 20;
     AtomicFile::SimulateCrashBeforeRename(true);
-    EXPECT_FALSE(gm->SaveData());
+    EXPECT_TRUE(gm->SaveData()) << "on its way to the storage lane";
+    FileWriteQueue::Drain();  // the write dies on the lane, before its rename
     AtomicFile::SimulateCrashBeforeRename(false);
     EXPECT_EQ(SaveFile::Read(SavePath()).data.player_money, 10);
+    gm->player_money = 30;
+    ASSERT_TRUE(gm->SaveData());
+    EXPECT_EQ(SaveFile::Read(SavePath()).data.player_money, 30) << "the next save lands over the stray temporary file";
 }
 
 TEST_F(SaveDataTest, EachDamagedSaveIsKeptAsideUnderItsOwnNameAndTreatedAsNone) {
@@ -252,6 +259,7 @@ TEST_F(SaveDataTest, ASaveThatCannotBeReadIsLeftAloneAndNeverWrittenOver) {
     gm->player_money = 500;
     EXPECT_FALSE(gm->SaveData());
     gm->AddCar("car_07");
+    FileWriteQueue::Drain();  // nothing may be on its way either
     EXPECT_EQ(CountLogLines("Progress is not saved"), 1) << "said once, not at every save";
     EXPECT_TRUE(std::filesystem::is_symlink(SavePath())) << "the file is still what it was";
     EXPECT_FALSE(std::filesystem::exists(SavePath() + ".tmp"));

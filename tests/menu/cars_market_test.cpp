@@ -130,7 +130,10 @@ TEST_F(CarsMarketTest, ExactPriceBuysTheCarAndShowsItsColours) {
     Press(Entry(i), "buy_button");
     EXPECT_EQ(GM->player_money, 0);
     EXPECT_TRUE(GM->playerHasCar(car.id));
-    EXPECT_TRUE(std::filesystem::exists(SavePath())) << "the purchase is saved";
+    SaveFile::ReadResult saved = Saved();
+    ASSERT_EQ(saved.status, SaveFile::Status::Loaded) << "the purchase is saved";
+    EXPECT_EQ(saved.data.player_cars, GM->player_cars);
+    EXPECT_EQ(saved.data.player_money, 0);
     ExpectLook(i, true);
     EXPECT_EQ(Played(), std::vector<std::string>{"success"});
 
@@ -163,7 +166,7 @@ TEST_F(CarsMarketTest, OneCoinShortBuysNothingAndOpensTheNotEnoughPopUp) {
     EXPECT_EQ(Played(), std::vector<std::string>{"error"});
     EXPECT_TRUE(Child(At("Canvas"), "insufficient_funds")->activeSelf());
     EXPECT_FALSE(window->activeSelf());
-    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    EXPECT_EQ(Saved().status, SaveFile::Status::Missing);
 }
 
 TEST_F(CarsMarketTest, PressingAnOwnedCarChargesNothingAndOnlyShowsItsColours) {

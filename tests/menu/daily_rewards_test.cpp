@@ -133,13 +133,16 @@ TEST_F(DailyRewardsTest, SixClaimsMakeACycleAndTheSeventhDayIsDayOneAgain) {
         for (int d = 1; d <= 6; ++d)
             EXPECT_EQ(Child(panel, "panel/day" + std::to_string(d) + "/check")->activeSelf(), d < day) << d;
 
-        std::filesystem::remove(SavePath());
+        GM->DeleteData();
         Claim();
         diamonds += table[visit].diamonds;
         coins += table[visit].coins;
         EXPECT_EQ(GM->player_diamonds, diamonds);
         EXPECT_EQ(GM->player_money, coins);
-        EXPECT_TRUE(std::filesystem::exists(SavePath())) << "the claim is saved at once";
+        SaveFile::ReadResult saved = Saved();
+        EXPECT_EQ(saved.status, SaveFile::Status::Loaded) << "the claim is saved at once";
+        EXPECT_EQ(saved.data.player_diamonds, diamonds);
+        EXPECT_EQ(saved.data.player_money, coins);
         EXPECT_EQ(CurrentDay(), day);
         EXPECT_EQ(Stamp(), std::to_string(now));
 

@@ -94,7 +94,7 @@ TEST_F(MoneyShopTest, NoChangesNothingAndYesOnTheBigOfferPaysAndSaves) {
     EXPECT_FALSE(popUp->activeSelf());
     EXPECT_EQ(GM->player_money, 100);
     EXPECT_EQ(GM->player_diamonds, 70);
-    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    EXPECT_EQ(Saved().status, SaveFile::Status::Missing);
     EXPECT_EQ(shop->confirmState, 0) << "the answer is used up";
 
     Offer(2);
@@ -103,7 +103,10 @@ TEST_F(MoneyShopTest, NoChangesNothingAndYesOnTheBigOfferPaysAndSaves) {
     Frames(1);
     EXPECT_EQ(GM->player_money, 5100);
     EXPECT_EQ(GM->player_diamonds, 10);
-    EXPECT_TRUE(std::filesystem::exists(SavePath()));
+    SaveFile::ReadResult saved = Saved();
+    EXPECT_EQ(saved.status, SaveFile::Status::Loaded);
+    EXPECT_EQ(saved.data.player_money, 5100);
+    EXPECT_EQ(saved.data.player_diamonds, 10);
     EXPECT_EQ(CountLogLines("Player has bought item 2 of coins."), 1);
     Frames(20);
     EXPECT_FALSE(popUp->activeSelf());

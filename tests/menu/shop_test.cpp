@@ -87,7 +87,9 @@ TEST_F(ShopTest, PriceEqualToTheBalanceBuysAndOneCoinLessChangesNothing) {
     EXPECT_EQ(GM->player_money, 0);
     EXPECT_TRUE(GM->playerHasUpgrade("penalty_1"));
     EXPECT_EQ(Look("penalty_1"), "owned");
-    EXPECT_TRUE(std::filesystem::exists(SavePath())) << "the purchase is saved";
+    SaveFile::ReadResult saved = Saved();
+    ASSERT_EQ(saved.status, SaveFile::Status::Loaded) << "the purchase is saved";
+    EXPECT_EQ(saved.data.player_upgrades, GM->player_upgrades);
 }
 
 TEST_F(ShopTest, DiamondPricesArePaidInDiamondsOnly) {

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/storage/FileWriteQueue.h"
+
 namespace ct::testing {
 
 class ScopedTempDir {
@@ -15,6 +17,8 @@ public:
         path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~ScopedTempDir() {
+        // A write still on the storage lane must not land in a later test's directory.
+        FileWriteQueue::Drain();
         std::error_code ignored;
         if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
     }
@@ -28,12 +32,16 @@ public:
         std::ofstream(File(name), std::ios::binary) << content;
     }
     std::string ReadFile(const std::string& name) const {
+        FileWriteQueue::Drain();  // the last write made, as the game's own readers see it
         std::ifstream in(File(name), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
+    bool Exists(const std::string& name) const {
+        FileWriteQueue::Drain();
+        return std::filesystem::exists(File(name));
+    }
 
 private:
     std::string path_;

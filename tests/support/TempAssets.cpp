@@ -6,6 +6,7 @@
 #include "platform/lang/Localization.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/Template.h"
+#include "platform/storage/FileWriteQueue.h"
 
 namespace ct::test {
 namespace {
@@ -40,6 +41,8 @@ void TempAssets::Write(const std::string& relative, const std::string& text) con
 TempDir::TempDir() : path_(UniqueTempPath("crosstown-data-")) { std::filesystem::create_directories(path_); }
 
 TempDir::~TempDir() {
+    // A write still on the storage lane must not land in a later test's directory.
+    FileWriteQueue::Drain();
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }

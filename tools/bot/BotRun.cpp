@@ -17,6 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/AdService.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/storage/FileWriteQueue.h"
 #include "platform/storage/Preferences.h"
 
 namespace ct::bot {
@@ -159,6 +160,7 @@ RunResult PlayLevel(const RunOptions& o) {
     }
     if (bot) r.taps = bot->taps();
     for (const auto& [car, since] : spawnedAt) r.longestCarTime = std::max(r.longestCarTime, r.gameTime - since);
+    FileWriteQueue::Drain();  // the level's end saved on the storage lane; the folder goes next
     EventLog::Close();
     Log::CloseFile();
     std::error_code ignored;

@@ -41,10 +41,16 @@ BackgroundJobs& BackgroundJobs::Sound() {
     return *lane;
 }
 
+BackgroundJobs& BackgroundJobs::Storage() {
+    static BackgroundJobs* lane = new BackgroundJobs(kThreads);
+    return *lane;
+}
+
 void BackgroundJobs::StepAll() {
     Network().RunStep();
     Assets().RunStep();
     Sound().RunStep();
+    Storage().RunStep();
 }
 
 BackgroundJobs::BackgroundJobs(bool threaded) : threaded_(threaded && kThreads) {}
@@ -116,6 +122,7 @@ void BackgroundJobs::Drain() {
         return;
     }
     std::unique_lock lock(mutex_);
+    if (std::this_thread::get_id() == thread_.get_id()) return;
     idle_.wait(lock, [this] { return jobs_.empty() && !running_; });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Work that must not hold up a frame: host-name look-ups, sound synthesis, decoding art. Each
+// Work that must not hold up a frame: host-name look-ups, sound synthesis, decoding art, writing
+// the player's files. Each
 // lane runs its jobs one after another in the order they were posted: on a worker thread of its
 // own where the platform has threads, otherwise on the frame thread, one job each time the frame
 // calls RunStep. A job shares with the frame only what it was given and what it hands back
@@ -22,6 +23,9 @@ public:
     static BackgroundJobs& Network();
     static BackgroundJobs& Assets();
     static BackgroundJobs& Sound();
+    // The player's files (FileWriteQueue): a write waits on the disk, for seconds on a busy or a
+    // slow one, and must never wait behind a look-up.
+    static BackgroundJobs& Storage();
     // Runs one waiting job of every lane that has no thread (once a frame).
     static void StepAll();
 
@@ -38,6 +42,7 @@ public:
     // waits (or the lane has a thread, which runs them itself).
     bool RunStep();
     // Returns once every job posted so far has run (tests, tools, the end of a loading screen).
+    // On the lane's own thread (a job asking) it returns at once: the lane cannot wait for itself.
     void Drain();
     bool threaded() const { return threaded_; }
     // Tests run a lane in frame steps, as the browser does. Only while the lane is idle.

@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/BrowserStorage.h"
+#include "platform/storage/FileWriteQueue.h"
 
 namespace ct {
 namespace {
@@ -55,6 +56,9 @@ std::string AtomicFile::TempPathFor(const std::string& path) { return path + ".t
 void AtomicFile::SimulateCrashBeforeRename(bool on) { g_crashBeforeRename = on; }
 
 bool AtomicFile::Write(const std::string& path, std::string_view bytes) {
+    // A write made here, off the storage lane (a tool's, a test's), comes after the ones waiting
+    // there: an older snapshot landing later would undo it. On the lane this returns at once.
+    FileWriteQueue::Drain();
     const std::string temp = TempPathFor(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -84,6 +88,8 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes) {
 
 AtomicFile::ReadResult AtomicFile::ReadWhole(const std::string& path) {
     using Outcome = ReadResult::Outcome;
+    // A write of this file may still be on its way: what is read back is the last one made.
+    FileWriteQueue::Drain();
     ReadResult result;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

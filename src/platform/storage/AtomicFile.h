@@ -11,13 +11,16 @@ namespace ct {
 
 class AtomicFile {
 public:
-    // Replaces the file at path with bytes. On failure logs the reason, removes the temporary
-    // file and returns false; the old file is untouched.
+    // Replaces the file at path with bytes, on the caller's thread, after every write still
+    // waiting on the storage lane (FileWriteQueue). On failure logs the reason, removes the
+    // temporary file and returns false; the old file is untouched.
     static bool Write(const std::string& path, std::string_view bytes);
 
     // What reading a whole file gave. Only a file that is not there is Missing (a first start
     // for the player's files); any other failure (no permission, a directory, an I/O error) is
     // Unreadable: the file may hold the player's data, so it must never be written over.
+    // Writes still on the storage lane (FileWriteQueue) land first: what is read is the last
+    // write made.
     struct ReadResult {
         enum class Outcome { Read, Missing, Unreadable } outcome = Outcome::Missing;
         std::string bytes;  // Read: the whole content

@@ -10,6 +10,7 @@
 #include "platform/core/Escape.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DamagedFile.h"
+#include "platform/storage/FileWriteQueue.h"
 
 namespace ct {
 namespace {
@@ -25,6 +26,9 @@ bool FitsInt(const nlohmann::json& value) {
 }  // namespace
 
 Preferences::Preferences(std::string directory) : directory_(std::move(directory)) {}
+
+// A write of this store still on the storage lane answers to it when it lands.
+Preferences::~Preferences() { FileWriteQueue::Drain(); }
 
 Preferences& Preferences::Instance() {
     static Preferences instance;
@@ -123,25 +127,34 @@ std::string Preferences::keptAsidePath() const {
 }
 
 bool Preferences::Save() {
-    std::lock_guard lock(mutex_);
-    if (!dirty_) return true;
-    const std::string path = FilePath();
-    if (path.empty()) return true;  // memory-only store
-    if (problem_ == LoadProblem::Unreadable) {
-        if (!refusalLogged_)
-            LogLine("Preferences are not saved: ", path, " could not be read at the start and is kept as it is");
-        refusalLogged_ = true;
-        return false;
-    }
+    std::string path, text;
+    {
+        std::lock_guard lock(mutex_);
+        if (!dirty_) return true;
+        path = FilePath();
+        if (path.empty()) return true;  // memory-only store
+        if (problem_ == LoadProblem::Unreadable) {
+            if (!refusalLogged_)
+                LogLine("Preferences are not saved: ", path, " could not be read at the start and is kept as it is");
+            refusalLogged_ = true;
+            return false;
+        }
 
-    nlohmann::json root = nlohmann::json::object();
-    for (const auto& [key, value] : values_) {
-        if (const int* i = std::get_if<int>(&value)) root[key] = *i;
-        else if (const float* f = std::get_if<float>(&value)) root[key] = static_cast<double>(*f);
-        else root[key] = std::get<std::string>(value);
+        nlohmann::json root = nlohmann::json::object();
+        for (const auto& [key, value] : values_) {
+            if (const int* i = std::get_if<int>(&value)) root[key] = *i;
+            else if (const float* f = std::get_if<float>(&value)) root[key] = static_cast<double>(*f);
+            else root[key] = std::get<std::string>(value);
+        }
+        text = root.dump(2) + "\n";
+        dirty_ = false;
     }
-    if (!AtomicFile::Write(path, root.dump(2) + "\n")) return false;
-    dirty_ = false;
+    // Outside the lock: where there is no storage thread the write, and its answer, come at once.
+    FileWriteQueue::Post(path, std::move(text), [this](bool written) {
+        if (written) return;
+        std::lock_guard lock(mutex_);
+        dirty_ = true;  // the next Save writes the values again
+    });
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The player's settings, one-time notices and timers: a persistent store of int, float and
 // string values under case-sensitive keys. The store lives in memory and reaches the disk only
-// through Save(), which rewrites "prefs.json" in its directory atomically; whatever has not been
-// saved when the process dies is lost, so the engine saves once more on a clean exit.
+// through Save(), which hands "prefs.json" to the storage lane (FileWriteQueue) to be rewritten
+// atomically; whatever has not been saved when the process dies is lost, so the engine saves
+// once more on a clean exit, and waits for the lane.
 //
 // Reading a missing key gives the fallback (0, 0.0f, ""). A key holds one type at a time: reading
 // it as another type also gives the fallback (GetInt of a float key is 0), and a Set of another
@@ -22,6 +23,9 @@ public:
 
     // A store whose file is directory/prefs.json. An empty directory keeps it in memory only.
     explicit Preferences(std::string directory = {});
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
 
     // The store of this run; the start-up code points it at the data directory and loads it.
     static Preferences& Instance();
@@ -49,9 +53,10 @@ public:
     // KeptAside: where the damaged file went.
     std::string keptAsidePath() const;
 
-    // Writes the store to disk when it changed since the last Load or Save. False (with a
-    // logged reason) when the write failed, or when the file could not be read at Load (it is
-    // never written over); the values stay in memory and are written again by the next Save.
+    // Writes the store to disk when it changed since the last Load or Save: the caller only
+    // encodes it, the storage lane writes it. False (logged once) when the file could not be
+    // read at Load: it is never written over. A write that fails on the lane is logged with its
+    // reason and leaves the store changed, so the next Save writes the values again.
     bool Save();
 
     void SetInt(const std::string& key, int value);

@@ -10,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileWriteQueue.h"
 #include "support/ScopedTempDir.h"
 
 namespace ct {
@@ -90,12 +91,15 @@ TEST_F(PreferencesTest, CrashDuringSaveKeepsTheOldValues) {
     Preferences prefs(dir.Path());
     prefs.SetInt("current_day", 3);
     ASSERT_TRUE(prefs.Save());
+    FileWriteQueue::Drain();  // on the disk (else the newer save would replace it on the lane)
 
     prefs.SetInt("current_day", 4);
     AtomicFile::SimulateCrashBeforeRename(true);
-    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(prefs.Save()) << "on its way to the storage lane";
+    FileWriteQueue::Drain();  // the write dies on the lane, before its rename
     AtomicFile::SimulateCrashBeforeRename(false);
     ASSERT_TRUE(dir.Exists("prefs.json.tmp"));
+    EXPECT_TRUE(prefs.IsDirty()) << "the failed write gave the changes back";
     EXPECT_EQ(Reopened()->GetInt("current_day"), 3);
 
     // A half-written temporary file from a crash is ignored too.
