@@ -27,6 +27,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/services/AdService.h"
 #include "platform/services/UrlOpener.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/Preferences.h"
 #include "platform/text/TextRenderer.h"
@@ -89,12 +90,8 @@ void Describe(GameObject& o, std::ostringstream& out) {
     for (GameObject* child : o.children()) Describe(*child, out);
 }
 
-std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+// Through the game's own reader, which waits for the writes still on the storage lane.
+std::string FileText(const std::string& path) { return AtomicFile::ReadWhole(path).bytes; }
 
 // The game asks for network time as it starts (the revive ads, the daily rewards): a server on
 // the loopback interface answers at once, for the whole test program. It must be up before the
