@@ -158,10 +158,16 @@ GameObject* SceneBuilder::BuildNode(const Json& raw, const FieldReader& r, GameO
         expanded = ExpandTemplateRoot(raw, r.file(), r.path());
         deferred = expanded.contains("active") && expanded["active"].is_boolean() && !expanded["active"].get<bool>();
     }
-    if (isInstance && !deferred) expanded = ExpandTemplateNode(raw, r.file(), r.path());
-    const Json& node = isInstance ? expanded : raw;
+    // An instance that overrides nothing is built from the cached template's own data: copying a
+    // large template (the menu's canvas and its panels) and freeing the copy cost more than
+    // building from it.
+    TemplateRef plain;
+    if (isInstance && !deferred && raw.size() == 1) plain = InstanceTemplate(raw, r.file(), r.path());
+    if (isInstance && !deferred && !plain) expanded = ExpandTemplateNode(raw, r.file(), r.path());
+    const Json& node = plain ? plain->data() : isInstance ? expanded : raw;
 
     std::string name = defaultName.empty() ? "GameObject" : defaultName;
+    if (plain) name = plain->name();
     if (node.contains("name")) {
         if (!node["name"].is_string()) r.Child("name").Fail("expected a string");
         name = node["name"].get<std::string>();

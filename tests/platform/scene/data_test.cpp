@@ -112,6 +112,30 @@ TEST_F(DataTest, SceneInstancesOverrideTemplateFieldsAndChildren) {
     EXPECT_EQ(SceneManager::Of(world).activeSceneName(), "level");
 }
 
+// An instance that overrides nothing is built from the cached template's data itself: each one
+// still gets its own objects and references, and the cache keeps the template as it was.
+TEST_F(DataTest, PlainInstancesAreWholeCopiesThatLeaveTheTemplateAlone) {
+    assets.Write("NewCars/car_07.json", kCar);
+    assets.Write("prefabs/named.json", R"({"name": "garage", "children": [{"template": "NewCars/car_07"}]})");
+    assets.Write("scenes/level.json", R"({"objects": [
+      {"template": "NewCars/car_07"}, {"template": "prefabs/named"}, {"template": "NewCars/car_07", "name": "third"}]})");
+    const Json before = Template::Load("NewCars/car_07")->data();
+    SceneManager::Of(world).LoadSceneNow("level");
+    ASSERT_EQ(world.roots().size(), 3u);
+    GameObject* first = world.roots()[0];
+    GameObject* nested = world.Find("garage/car_07");
+    ASSERT_NE(nested, nullptr) << "a template root's own name; a nested instance takes its template's";
+    EXPECT_EQ(first->name(), "car_07");
+    EXPECT_EQ(world.roots()[2]->name(), "third");
+    for (GameObject* car : {first, nested, world.roots()[2]}) {
+        auto* s = car->GetComponent<Speedy>();
+        ASSERT_NE(s, nullptr) << car->name();
+        EXPECT_EQ(car->tag(), "Car");
+        EXPECT_EQ(s->target.get(), car->FindChild("body/sensor")) << car->name() << " points at its own parts";
+    }
+    EXPECT_EQ(Template::Load("NewCars/car_07")->data(), before);
+}
+
 TEST_F(DataTest, LoadAllListsEveryTemplateOfAFolderByName) {
     assets.Write("NewCars/car_10.json", R"({"components": []})");
     assets.Write("NewCars/car_01.json", R"({"components": []})");
