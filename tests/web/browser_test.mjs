@@ -119,6 +119,10 @@ try {
 
   await check('a reload continues the player\'s progress: the menu, not the lesson', async () => {
     expect(result, 'no level was finished');
+    // The level's end saved in its frame; the page copies the save to its database a moment
+    // later. A reload in that moment (the test reloads within a poll of the event, a player
+    // does not) would cut the copy: wait for it, as the page's store reports it done.
+    expect(await game.evaluate('Module.flushData()'), 'the page could not store the save');
     await game.reload(play);
     await game.waitForEvent((e) => e.type === 'scene' && e.name === 'menu', 60);
     await game.waitForObject('Canvas/levels_panel/play', 10);
