@@ -89,6 +89,23 @@ struct EngineScene {
     }
 };
 
+// A car in a bare world: a dynamic body that never turns or sleeps, with a solid box.
+b2Body* MakeBareCar(b2World& world, b2Vec2 at) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = at;
+    def.fixedRotation = true;
+    def.allowSleep = false;
+    b2Body* b = world.CreateBody(&def);
+    b2PolygonShape box;
+    box.SetAsBox(0.125f, 0.25f);
+    b2FixtureDef solid;
+    solid.shape = &box;
+    solid.density = 1;
+    b->CreateFixture(&solid);
+    return b;
+}
+
 struct BareScene {
     Layout layout;
     b2World world{b2Vec2(0, 0)};
@@ -105,21 +122,8 @@ struct BareScene {
             fd.isSensor = true;
             ground->CreateFixture(&fd);
         }
-        for (int i = 0; i < layout.cars; ++i) {
-            b2BodyDef def;
-            def.type = b2_dynamicBody;
-            def.position.Set(layout.CarStart(i).x, layout.CarStart(i).y);
-            def.fixedRotation = true;
-            def.allowSleep = false;
-            b2Body* b = world.CreateBody(&def);
-            b2PolygonShape shape;
-            shape.SetAsBox(0.125f, 0.25f);
-            b2FixtureDef fd;
-            fd.shape = &shape;
-            fd.density = 1;
-            b->CreateFixture(&fd);
-            cars.push_back(b);
-        }
+        for (int i = 0; i < layout.cars; ++i)
+            cars.push_back(MakeBareCar(world, {layout.CarStart(i).x, layout.CarStart(i).y}));
         world.Step(1.0f / 60, 8, 3);
     }
 
@@ -183,18 +187,7 @@ struct CopiesScene {
     static b2Vec2 Origin(int copy) { return {float(copy % 20) * kCopyGap, float(copy / 20) * kCopyGap}; }
 
     b2Body* MakeCar(b2Vec2 at) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position = at;
-        def.fixedRotation = true;
-        def.allowSleep = false;
-        b2Body* b = world.CreateBody(&def);
-        b2PolygonShape box;
-        box.SetAsBox(0.125f, 0.25f);
-        b2FixtureDef solid;
-        solid.shape = &box;
-        solid.density = 1;
-        b->CreateFixture(&solid);
+        b2Body* b = MakeBareCar(world, at);
         b2PolygonShape ahead;
         ahead.SetAsBox(0.1f, 0.3f, {0, 0.6f}, 0);
         b2FixtureDef sensor;
