@@ -121,6 +121,16 @@ std::optional<std::string> CheckCommandLine(const Options& options, std::unique_
     return LevelProblem(options);
 }
 
+// What every end of a run keeps: unflushed preference writes reach the disk, and so does every
+// write of the player's files still on the storage lane (a level's last frame may have saved);
+// then the event log and the log file are closed.
+void CloseRun() {
+    Preferences::Instance().Save();
+    FileWriteQueue::Drain();
+    EventLog::Close();
+    Log::CloseFile();
+}
+
 int Run(const Options& options) {
     RegisterAllComponents();
     std::unique_ptr<InputScript> script;
@@ -221,12 +231,7 @@ int Run(const Options& options) {
         }
     }
     if (int signal = StopSignal::Received()) LogLine("Run ended: stopped by ", strsignal(signal));
-    // Unflushed preference writes reach the disk at a clean exit, and so does every write of
-    // the player's files still on the storage lane (a level's last frame may have saved).
-    Preferences::Instance().Save();
-    FileWriteQueue::Drain();
-    EventLog::Close();
-    Log::CloseFile();
+    CloseRun();
     return status;
 }
 
@@ -272,10 +277,7 @@ int RunProgram(int argc, char** argv) {
         } catch (...) {
         }
         std::fprintf(stderr, "%s\n", line.c_str());
-        Preferences::Instance().Save();
-        FileWriteQueue::Drain();
-        EventLog::Close();
-        Log::CloseFile();
+        CloseRun();
         status = 1;
     }
     StopSignal::EndBySameSignal();
